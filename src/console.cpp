@@ -1,0 +1,21 @@
+#include "console.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include <glib.h>
+
+static CONS_OutputHook output_hook = nullptr;
+
+void CONS_SetOutputHook(CONS_OutputHook hook) { output_hook = hook; }
+
+void CONS_Printf(const char* format, ...) {
+  char text[512];
+  va_list ap;
+  va_start(ap, format);
+  g_vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  if (output_hook) output_hook(text);
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}

@@ -1,0 +1,7 @@
+#include "d_main.h"
+
+#include "i_system.h"
+
+void D_BrakMain() {}
+
+void D_BrakLoop() { I_Quit(); for (;;) {} }

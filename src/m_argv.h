@@ -1,0 +1,5 @@
+// The command line.
+#pragma once
+
+extern int myargc;
+extern char** myargv;
