@@ -3,7 +3,8 @@
 //   type PWAD            (or IWAD; PWAD when absent)
 //   NAME  relative/path  (lump read from a file next to the manifest)
 //   NAME  -              (an empty marker lump)
-// Usage: wadbuild <manifest> <output>
+//   NAME  $gen/file      (a lump generated at build time into <generated dir>)
+// Usage: wadbuild <manifest> <output> [generated dir]
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -14,12 +15,13 @@
 #include "wadwriter.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: wadbuild <manifest> <output>\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: wadbuild <manifest> <output> [generated dir]\n";
     return 2;
   }
   const std::string manifest = argv[1];
   const std::string dir = manifest.substr(0, manifest.find_last_of('/') + 1);
+  const std::string gen = argc == 4 ? std::string(argv[3]) + "/" : dir;
   std::ifstream in(manifest);
   if (!in) {
     std::cerr << "wadbuild: cannot open " << manifest << "\n";
@@ -53,9 +55,10 @@ int main(int argc, char** argv) {
       archive.marker(name);
       continue;
     }
-    std::ifstream file(dir + source, std::ios::binary);
+    const std::string path = source.rfind("$gen/", 0) == 0 ? gen + source.substr(5) : dir + source;
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
-      std::cerr << manifest << ":" << lineno << ": cannot read " << dir + source << "\n";
+      std::cerr << manifest << ":" << lineno << ": cannot read " << path << "\n";
       return 1;
     }
     wadwriter::Bytes data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
