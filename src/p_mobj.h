@@ -1,0 +1,181 @@
+// Thinkers and map objects: the records every timed thing of a level is
+// made of, and the bit tables of the three native flag words.
+#pragma once
+
+#include "vantor.h"
+
+struct MapObject;
+struct MapObjectInfo;
+struct MapThing;
+struct Player;
+struct SectorNode;
+struct Skin;
+struct StateDef;
+struct Subsector;
+
+// Header of every timed record of a level; always the record's first
+// member. The ring is closed by `thinkercap`.
+struct Thinker;
+using ThinkFunction = void (*)(Thinker*);
+
+struct Thinker {
+  Thinker* prev;
+  Thinker* next;
+  // The think step. Null: stays in the ring but is skipped. The all-ones
+  // value: removed, to be unlinked and freed by the runner.
+  ThinkFunction function;
+};
+
+// A thing in a level. Allocated zero-filled with the level tag.
+struct MapObject {
+  Thinker thinker;
+
+  Fixed x, y, z;  // z is the bottom of the object
+
+  MapObject* snext;  // sector thing list
+  MapObject* sprev;
+
+  Angle angle;
+  int32_t sprite;
+  int32_t frame;  // with the brightness and translucency bits
+  Skin* skin;     // player appearance drawn instead of the sprite set
+
+  MapObject* bnext;  // blockmap cell list
+  MapObject* bprev;
+
+  Subsector* subsector;
+
+  Fixed floorz, ceilingz;  // bounds at the current position
+  Fixed radius, height;
+  Fixed momx, momy, momz;
+
+  int32_t type;         // row of mobjinfo
+  MapObjectInfo* info;  // that row
+
+  int32_t tics;     // -1 stays for ever
+  StateDef* state;  // null once removed through state 0
+
+  uint32_t flags;
+  uint32_t eflags;
+  uint32_t flags2;
+
+  int32_t special1;
+  int32_t special2;  // 666 marks a body left behind by a respawn
+
+  int32_t health;     // for FLOATBOB objects: the bobbing phase
+  int32_t movedir;    // 0-7 from east counter-clockwise, 8 none
+  int32_t movecount;
+
+  MapObject* target;
+
+  int32_t reactiontime;
+  int32_t threshold;
+
+  Player* player;
+  int32_t lastlook;
+
+  MapThing* spawnpoint;
+  MapObject* tracer;
+
+  Fixed friction;      // 0xE800 by default
+  int32_t movefactor;  // 0x800 by default
+
+  SectorNode* touching_sectorlist;
+
+  int32_t dropped_ammo;  // -1 none
+
+  uint32_t xflags1, xflags2, xflags3, xflags4;
+};
+
+// Bits of MapObject::flags.
+enum : uint32_t {
+  MF_ITEM = 0x1,
+  MF_SOLID = 0x2,
+  MF_SHOOTABLE = 0x4,
+  MF_NOSECTOR = 0x8,
+  MF_NOBLOCKMAP = 0x10,
+  MF_AMBUSH = 0x20,
+  MF_JUSTHIT = 0x40,
+  MF_JUSTATTACKED = 0x80,
+  MF_SPAWNCEILING = 0x100,
+  MF_NOGRAVITY = 0x200,
+  MF_DROPOFF = 0x400,
+  MF_PICKUP = 0x800,
+  MF_NOCLIP = 0x1000,
+  MF_UNUSED2000 = 0x2000,  // carried and saved, tested by nothing
+  MF_FLOAT = 0x4000,
+  MF_TELEPORT = 0x8000,
+  MF_MISSILE = 0x10000,
+  MF_DROPPED = 0x20000,
+  MF_SHADOW = 0x40000,
+  MF_NOBLOOD = 0x80000,
+  MF_CORPSE = 0x100000,
+  MF_INFLOAT = 0x200000,
+  MF_COUNTKILL = 0x400000,
+  MF_COUNTITEM = 0x800000,
+  MF_SKULLFLY = 0x1000000,
+  MF_NOTDMATCH = 0x2000000,
+  MF_TRANSLATION = 0x3C000000,  // colour translation number << MF_TRANSSHIFT
+  MF_NOTHINGCHECK = 0x40000000,
+  MF_FLOORHUGGER = 0x80000000,
+};
+constexpr int MF_TRANSSHIFT = 26;
+
+// Bits of MapObject::flags2.
+enum : uint32_t {
+  MF2_LOWGRAVITY = 0x1,
+  MF2_WINDTHRUST = 0x2,
+  MF2_FLOORBOUNCE = 0x4,
+  MF2_THRUSHADOW = 0x8,
+  MF2_FLY = 0x10,
+  MF2_FOOTCLIP = 0x20,
+  MF2_SPAWNFLOAT = 0x40,
+  MF2_NOTELEPORT = 0x80,
+  MF2_RIPPER = 0x100,
+  MF2_PUSHABLE = 0x200,
+  MF2_SLIDE = 0x400,
+  MF2_ONTHING = 0x800,
+  MF2_PASSTHINGS = 0x1000,
+  MF2_CANNOTPUSH = 0x2000,
+  MF2_FEETCLIPPED = 0x4000,
+  MF2_BOSS = 0x8000,
+  MF2_FIREDAMAGE = 0x10000,
+  MF2_NODAMAGETHRUST = 0x20000,
+  MF2_TELESTOMP = 0x40000,
+  MF2_FLOATBOB = 0x80000,
+  MF2_NOTDRAWN = 0x100000,
+  MF2_UNUSED200000 = 0x200000,  // carried and saved only
+  MF2_UNUSED400000 = 0x400000,  // carried and saved only
+  MF2_SHADOWTRANSLUCENT = 0x800000,
+};
+
+// Bits of MapObject::eflags: contact with floor and water.
+enum : uint32_t {
+  MFE_ONFLOOR = 0x1,
+  MFE_JUSTHITFLOOR = 0x2,
+  MFE_TOUCHWATER = 0x4,
+  MFE_UNDERWATER = 0x8,
+  MFE_SWIMMING = 0x10,
+  MFE_UNUSED20 = 0x20,  // carried and saved only
+};
+
+// Bit 31 of xflags4: the extended flag words are current.
+constexpr uint32_t XF4_CURRENT = 0x80000000u;
+
+// Height codes passed to P_SpawnMobj instead of a height.
+constexpr Fixed SPAWN_ONFLOOR = MININT;
+constexpr Fixed SPAWN_ONCEILING = MAXINT;
+constexpr Fixed SPAWN_FLOATRANDOM = 0x7FFFFFFE;
+
+// Extended flag conversion: per row a mask in flags, flags2, eflags and one
+// bit in one of xflags1..xflags4 (116 rows).
+constexpr int NUMXFLAGCONV = 116;
+extern const uint32_t XFlagConvList[NUMXFLAGCONV][7];
+
+// Item respawn queue: head is the next slot to write, tail the oldest
+// entry, both modulo ITEMQUESIZE; head == tail is empty.
+constexpr int ITEMQUESIZE = 128;
+extern MapThing* itemrespawnque[ITEMQUESIZE];
+extern Tic itemrespawntime[ITEMQUESIZE];
+extern int iquehead;
+extern int iquetail;
