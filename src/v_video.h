@@ -1,0 +1,124 @@
+// Palettes, text colour maps and 2D picture drawing into the 8-bit screens.
+//
+// Positions and sizes are in the 320x200 layout unless a flag asks for real
+// pixels; they are scaled by the factors in `vid`. Every routine clips to the
+// screen and never reads outside a picture that passed V_CheckPatch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vantor.h"
+
+// Column-post picture as stored in lumps (little-endian). `columnoffset`
+// holds `width` byte offsets from the start of the picture.
+struct Patch {
+  int16_t width;
+  int16_t height;
+  int16_t xorigin;  // subtracted from the x position
+  int16_t yorigin;  // subtracted from the y position
+  int32_t columnoffset[];
+};
+
+// One post of a patch column: `top` row (255 ends the column), `length`
+// pixels, a pad byte, the pixels, a pad byte.
+constexpr uint8_t POST_END = 0xff;
+
+// Raw picture: width int16, reserved byte, mode byte (0 = 8-bit indexed),
+// height int16, reserved int16, then width x height pixels row by row.
+struct Pic {
+  int16_t width;
+  uint8_t reserved;
+  uint8_t mode;
+  int16_t height;
+  int16_t reserved2;
+  uint8_t data[];
+};
+
+// Public flags of V_DrawScaledPatch and V_DrawMappedPatch.
+constexpr int V_NOSCALESTART = 0x10000;  // position in real pixels, size scaled
+constexpr int V_NOSCALEPATCH = 0x80000;  // drawn 1:1, position too
+// Flags of V_DrawPatchEx.
+constexpr int VEX_NOSCALESTART = 0x0001;
+constexpr int VEX_NOSCALE = 0x0002;
+constexpr int VEX_HFLIP = 0x0040;  // mirrored left to right
+constexpr int VEX_VFLIP = 0x0080;  // mirrored top to bottom
+constexpr int VEX_SCREEN1 = 0x0800;  // draw on screen 1, do not mark
+constexpr int VEX_COLORMAPSHIFT = 16;  // bits 16-19: text colour map number
+constexpr int VEX_COLORMAPMASK = 0xf0000;
+// Screen-argument flags of V_CopyRect / V_CopyRectTrans.
+constexpr int V_SCALEDRECT = 0x20000;     // coordinates in 320x200 units
+constexpr int V_INTSCALERECT = 0x3000000;  // ... scaled by the integer factors
+// Flag of V_DrawFadeConsBackEx: coordinates in real pixels.
+constexpr int V_FADEREAL = 0x1;
+
+constexpr int NUMTEXTCOLORMAPS = 13;
+constexpr int NUMGAMMALEVELS = 5;
+
+// Palette copy: entries x 4 bytes (R, G, B through gamma, A = 255); palette n
+// starts at byte n x 1024. NULL before the first load.
+extern uint8_t* pLocalPalette;
+// Number of 256-colour palettes in pLocalPalette.
+extern int numpalettes;
+extern const uint8_t gammatable[NUMGAMMALEVELS][256];
+// The 13 text colour maps (NULL until V_InitializeColormaps).
+extern uint8_t* l_ColorMaps[NUMTEXTCOLORMAPS];
+// Collected but unread: the frame is always presented whole.
+extern Fixed dirtybox[4];
+
+// Palette.
+void V_SetPalette(int palette);
+void V_SetPaletteLump(const char* name);
+void CV_usegamma_OnChange();
+void V_Init();
+
+// Colour maps.
+void V_InitializeColormaps();
+uint8_t* V_ReturnColormapPtr(unsigned i);
+struct V_HSV {
+  uint8_t h, s, v;
+};
+struct V_RGB {
+  uint8_t r, g, b;
+};
+V_RGB V_HSVtoRGB(V_HSV hsv);
+// Index of the palette entry nearest to `hsv`; `table` holds the stored HSV
+// form of the 256 palette entries.
+int V_BestHSVMatch(const V_HSV* table, V_HSV hsv);
+
+// Checks a patch of `length` bytes once when it is cached and mends it in
+// place so that drawing it never reads outside it: an impossible header
+// leaves an empty picture, a column offset outside the lump ends the picture
+// before that column, a post that runs past the end ends its column there.
+// Returns true when the data was sound; otherwise prints a warning naming
+// `name` and returns false (the mended patch is still safe to draw).
+bool V_CheckPatch(void* data, size_t length, const char* name);
+
+// Patches (a NULL patch draws nothing).
+void V_DrawPatchEx(int flags, int x, int y, const Patch* patch, const uint8_t* translation);
+void V_DrawPatch(int x, int y, int scrn, const Patch* patch);
+void V_DrawScaledPatch(int x, int y, int flags, const Patch* patch);
+void V_DrawMappedPatch(int x, int y, int flags, const Patch* patch, const uint8_t* translation);
+void V_DrawTranslucentPatch(int x, int y, int scrn, const Patch* patch);
+void V_DrawTransPatch(int x, int y, int scrn, const Patch* patch);
+
+// Rectangles and pictures.
+void V_MarkRect(int x, int y, int width, int height);
+void V_CopyRect(int srcx, int srcy, int srcscrn, int width, int height, int dstx, int dsty, int dstscrn);
+void V_CopyRectTrans(int srcx, int srcy, int srcscrn, int width, int height, int dstx, int dsty, int dstscrn,
+                     int trans);
+void VID_BlitLinearScreen(const uint8_t* src, uint8_t* dst, int width, int height, int srcpitch, int dstpitch);
+void V_DrawBlock(int x, int y, int scrn, int width, int height, const uint8_t* src);
+void V_GetBlock(int x, int y, int scrn, int width, int height, uint8_t* dst);
+void V_BlitScalePic(int x, int y, int scrn, const Pic* pic);
+void V_BlitScalePicExtern(int x, int y, int scrn, const Pic* pic);
+void V_DrawScalePic(int x, int y, int scrn, int lump);
+void V_DrawRawScreen(int x, int y, int lump, int width, int height);
+void V_DrawFill(int x, int y, int width, int height, int colour);
+void V_DrawScreenFill(int x, int y, int width, int height, int colour);
+void V_DrawFlatFill(int x, int y, int width, int height, int flatlump);
+// Side of a square flat from its lump length (64 for unlisted lengths).
+int V_FlatSizeForLength(size_t length);
+void V_DrawFadeScreen();
+void V_DrawFadeConsBackEx(int flags, int x1, int y1, int x2, int y2);
+void V_DrawFadeConsBack(int x1, int y1, int x2, int y2);
