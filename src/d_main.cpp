@@ -5,3 +5,7 @@
 void D_BrakMain() {}
 
 void D_BrakLoop() { I_Quit(); for (;;) {} }
+
+void D_PostEvent(const InputEvent*) {}
+
+void D_QuitNetGame() {}

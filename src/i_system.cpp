@@ -1,14 +1,46 @@
 #include "i_system.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <allegro.h>
 #include <glib.h>
+
+#include "d_main.h"
+#include "i_util.h"
 
 int devparm = 0;
 
 static I_ErrorHook error_hook = nullptr;
 static int quiting = 0;
+static int platform_installed = 0;
+
+// ---- Platform library -----------------------------------------------------
+
+int I_StartupPlatform() {
+  if (platform_installed) return 1;
+  // install_allegro checks the library against the version of the headers
+  // we were built with, which is the only one it accepts.
+  if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+    if (allegro_error[0])
+      std::fprintf(stderr, "I_StartupPlatform: cannot start the platform library: %s\n", allegro_error);
+    else
+      std::fprintf(stderr, "I_StartupPlatform: cannot start the platform library (no display?)\n");
+    std::fflush(stderr);
+    return 0;
+  }
+  platform_installed = 1;
+  return 1;
+}
+
+int I_PlatformInstalled() { return platform_installed; }
+
+// ---- Fatal error and quit ---------------------------------------------------
 
 void I_SetErrorHook(I_ErrorHook hook) { error_hook = hook; }
 
@@ -22,15 +54,23 @@ void I_Error(const char* format, ...) {
     error_hook(message);
     std::abort();  // a hook that returns would break the no-return promise
   }
+  // Printed even in developer mode, where the abort below leaves a core.
   std::fprintf(stderr, "Error: %s\n", message);
   std::fflush(stderr);
   if (devparm) std::abort();
+  // An error raised while shutting down ends at once: shutting down again
+  // would meet the same fault.
+  if (!I_ShutdownInProgress()) {
+    I_ShutdownSystem();
+  }
   std::exit(-1);
 }
 
 void I_Quit() {
   if (quiting) return;
   quiting = 1;
+  D_QuitNetGame();
+  I_ShutdownSystem();
   std::exit(0);
 }
 
@@ -40,3 +80,70 @@ void I_OutputMsg(const char* format, ...) {
   std::vfprintf(stderr, format, ap);
   va_end(ap);
 }
+
+// ---- Clock ----------------------------------------------------------------
+
+static uint64_t I_MonotonicMS() {
+  struct timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+static uint64_t I_RealClock() {
+  static const uint64_t start = I_MonotonicMS();
+  return I_MonotonicMS() - start;
+}
+
+static I_ClockSource clock_source = nullptr;
+
+void I_SetClockSource(I_ClockSource source) { clock_source = source; }
+
+uint64_t I_GetTimeMS() { return clock_source ? clock_source() : I_RealClock(); }
+
+int I_StartupTimer() {
+  (void)I_RealClock();  // fixes the start of the clock
+  if (!platform_installed) return 0;
+  return install_timer() == 0 ? 1 : 0;
+}
+
+void I_WaitVBL(int ms) {
+  if (ms <= 0) return;
+  struct timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+// ---- Memory and files -------------------------------------------------------
+
+void* I_SysAlloc(size_t size) { return std::malloc(size); }
+void* I_SysRealloc(void* block, size_t size) { return std::realloc(block, size); }
+void I_SysFree(void* block) { std::free(block); }
+void* I_AllocLow(size_t size) { return std::calloc(1, size); }
+
+uint32_t I_GetFreeMem(uint32_t* total) {
+  if (total) *total = 0x1000000;
+  return 0x1000000;
+}
+
+int I_mkdir(const char* path, int /*mode*/) {
+  if (!path) return -1;
+  // Write-only bits would make the directory unusable: the usual
+  // permissions, narrowed by the user's umask.
+  return mkdir(path, 0777);
+}
+
+// ---- Shutdown steps and stubs ---------------------------------------------
+
+void I_SystemPreExit() {}
+
+void I_SystemPostExit() {
+  if (!platform_installed) return;
+  platform_installed = 0;
+  allegro_exit();
+}
+
+void I_Init() { quiting = 0; }
+void I_BeginRead() {}
+void I_EndRead() {}
+void I_LocateWad() {}
+int I_GetKey() { return 0; }

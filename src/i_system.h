@@ -1,7 +1,17 @@
-// Process services of the platform back end: the fatal-error and quit paths.
+// Process services of the platform back end: installing the platform
+// library, the clock, memory, the fatal-error and quit paths.
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+// Installs the platform library. 0 (after saying why on the error stream)
+// when it cannot be installed, for example with no display; nothing may
+// call the library after that.
+int I_StartupPlatform();
+// 1 once the platform library is installed.
+int I_PlatformInstalled();
 
 // Fatal error: prints "Error: " and the message on the error stream, shuts
 // the system down and exits with status -1. Never returns.
@@ -20,3 +30,36 @@ void I_OutputMsg(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Set from "-devparm" at start-up.
 extern int devparm;
+
+// ---- Clock --------------------------------------------------------------
+
+// Milliseconds since program start, monotonic, never wrapping.
+uint64_t I_GetTimeMS();
+// Installs the platform timer. 1 on success.
+int I_StartupTimer();
+// Sleeps that many milliseconds.
+void I_WaitVBL(int ms);
+// Replaces the clock (tests); NULL restores the real one.
+using I_ClockSource = uint64_t (*)();
+void I_SetClockSource(I_ClockSource source);
+
+// ---- Memory and files ---------------------------------------------------
+
+void* I_SysAlloc(size_t size);
+void* I_SysRealloc(void* block, size_t size);
+void I_SysFree(void* block);
+void* I_AllocLow(size_t size);
+// Free memory reported to the zone: 16 MiB.
+uint32_t I_GetFreeMem(uint32_t* total);
+int I_mkdir(const char* path, int mode);
+
+// ---- Shutdown steps and stubs -------------------------------------------
+
+void I_SystemPreExit();
+// Shuts the platform library down (leaves graphics).
+void I_SystemPostExit();
+void I_Init();
+void I_BeginRead();
+void I_EndRead();
+void I_LocateWad();
+int I_GetKey();

@@ -1,0 +1,310 @@
+#include "i_video.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include <allegro.h>
+
+#include "i_system.h"
+#include "i_util.h"
+
+int32_t g_RefreshRate = 0;
+
+// ---- Keyboard -------------------------------------------------------------
+
+// Platform library scancode to platform key number.
+const uint8_t c_AllegroToVantorKey[NUM_SCANCODES] = {
+    0,                                                                 // 0
+    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M',  // 1-13
+    'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z',  // 14-26
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',                  // 27-36
+    150, 151, 152, 153, 154, 155, 156, 157, 158, 159,                  // 37-46 keypad 0-9
+    138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149,        // 47-58 F1-F12
+    IK_ESCAPE,                                                         // 59
+    '~', '-', '=',                                                     // 60-62
+    IK_BACKSPACE, IK_TAB,                                              // 63-64
+    '{', '}',                                                          // 65-66
+    IK_ENTER,                                                          // 67
+    ':', '"',                                                          // 68-69
+    '\\', '\\',                                                        // 70-71
+    ',', '.', '/',                                                     // 72-74
+    IK_SPACE,                                                          // 75
+    IK_INSERT, IK_DELETE, IK_HOME, IK_END,                             // 76-79
+    IK_PAGEUP, IK_PAGEDOWN,                                            // 80-81
+    IK_LEFT, IK_RIGHT, IK_UP, IK_DOWN,                                 // 82-85
+    IK_KPSLASH, IK_KPSTAR, IK_KPMINUS, IK_KPPLUS,                      // 86-89
+    IK_KPDOT, IK_KPENTER,                                              // 90-91
+    IK_PRINTSCREEN, IK_PAUSE,                                          // 92-93
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     // 94-114
+    IK_SHIFT, IK_SHIFT,                                                // 115-116
+    IK_CTRL, IK_CTRL,                                                  // 117-118
+    IK_ALT, IK_ALT,                                                    // 119-120 (AltGr too)
+    IK_WINDOWS, IK_WINDOWS,                                            // 121-122
+    IK_MENU,                                                           // 123
+    IK_SCROLLLOCK, IK_NUMLOCK, IK_CAPSLOCK,                            // 124-126
+    0,                                                                 // 127
+};
+static_assert(KEY_A == 1 && KEY_0 == 27 && KEY_0_PAD == 37 && KEY_F1 == 47 && KEY_ESC == 59);
+static_assert(KEY_SPACE == 75 && KEY_PRTSCR == 92 && KEY_PAUSE == 93);
+static_assert(KEY_MODIFIERS == 115 && KEY_MENU == 123 && KEY_CAPSLOCK == 126 && KEY_MAX == 127);
+
+// Held-key flags as this side believes them: marks repeats and makes every
+// press end in exactly one release.
+static uint8_t Shifties[NUM_SCANCODES];
+
+void I_ResetKeyState() { std::memset(Shifties, 0, sizeof Shifties); }
+
+static bool IsModifier(int scancode) { return scancode >= KEY_MODIFIERS && scancode < KEY_MAX; }
+
+static void PushKey(int scancode, uint32_t down, uint32_t repeat, uint32_t character) {
+  InputEventEx ev{};
+  ev.kind = IEK_KEYBOARD;
+  ev.down = down;
+  ev.repeat = repeat;
+  ev.key = c_AllegroToVantorKey[scancode & 0x7f];
+  // Characters beyond 16 bits do not fit the event: better none than a
+  // different one.
+  ev.character = character <= 0xffff ? static_cast<uint16_t>(character) : 0;
+  I_EventExPush(&ev);
+}
+
+void I_TranslateKeys(const KeyboardInput& in) {
+  bool pressed_now[NUM_SCANCODES] = {};
+  // Typed keys: a key already held is an automatic repeat.
+  for (int i = 0; i < in.num_buffered; i++) {
+    const int sc = in.buffered_scancodes[i];
+    if (sc <= 0 || sc >= KEY_MAX) continue;
+    PushKey(sc, 1, Shifties[sc] ? 1 : 0, in.buffered_chars ? in.buffered_chars[i] : 0);
+    Shifties[sc] = 1;
+    pressed_now[sc] = true;
+  }
+  // Transitions: modifiers never reach the key buffer, and releases are seen
+  // here even when the key went up and down between two polls.
+  for (int i = 0; i < in.num_transitions; i++) {
+    const int sc = in.transitions[i] & 0x7f;
+    const bool release = (in.transitions[i] & 0x80) != 0;
+    if (sc == 0 || sc >= KEY_MAX) continue;
+    if (!release) {
+      if (IsModifier(sc) && !Shifties[sc]) {
+        Shifties[sc] = 1;
+        PushKey(sc, 1, 0, 0);
+      }
+    } else if (Shifties[sc]) {
+      Shifties[sc] = 0;
+      PushKey(sc, 0, 0, 0);
+    }
+  }
+  // The key state catches whatever the transitions missed.
+  if (!in.keystate) return;
+  for (int sc = KEY_MODIFIERS; sc < KEY_MAX; sc++)
+    if (in.keystate[sc] && !Shifties[sc]) {
+      Shifties[sc] = 1;
+      PushKey(sc, 1, 0, 0);
+    }
+  for (int sc = 1; sc < KEY_MAX; sc++)
+    if (Shifties[sc] && !in.keystate[sc] && !pressed_now[sc]) {
+      Shifties[sc] = 0;
+      PushKey(sc, 0, 0, 0);
+    }
+}
+
+// Transitions recorded by the library's keyboard thread, read by the main
+// thread: a single-producer, single-consumer ring.
+constexpr int TRANSITION_RING = 256;
+static uint8_t transition_ring[TRANSITION_RING];
+static std::atomic<unsigned> transition_head{0};
+static std::atomic<unsigned> transition_tail{0};
+static int keyboard_installed = 0;
+
+static void KeyboardCallback(int scancode) {
+  const unsigned head = transition_head.load(std::memory_order_relaxed);
+  if (head - transition_tail.load(std::memory_order_acquire) >= TRANSITION_RING) return;
+  transition_ring[head % TRANSITION_RING] = static_cast<uint8_t>(scancode);
+  transition_head.store(head + 1, std::memory_order_release);
+}
+END_OF_FUNCTION(KeyboardCallback)
+
+int I_StartupKeyboard() {
+  if (keyboard_installed) return 1;
+  if (!I_PlatformInstalled() || install_keyboard() != 0) return 0;
+  I_ResetKeyState();
+  keyboard_lowlevel_callback = KeyboardCallback;
+  keyboard_installed = 1;
+  return 1;
+}
+
+void I_GetEvent() {
+  if (!keyboard_installed || !I_PlatformInstalled()) return;
+  poll_keyboard();
+  int scancodes[64];
+  uint32_t chars[64];
+  int nbuf = 0;
+  while (nbuf < 64 && keypressed()) {
+    int sc = 0;
+    const int c = ureadkey(&sc);
+    scancodes[nbuf] = sc;
+    chars[nbuf] = static_cast<uint32_t>(c);
+    nbuf++;
+  }
+  uint8_t trans[TRANSITION_RING];
+  int ntrans = 0;
+  unsigned tail = transition_tail.load(std::memory_order_relaxed);
+  const unsigned head = transition_head.load(std::memory_order_acquire);
+  while (tail != head && ntrans < TRANSITION_RING) trans[ntrans++] = transition_ring[tail++ % TRANSITION_RING];
+  transition_tail.store(tail, std::memory_order_release);
+
+  KeyboardInput in{};
+  in.buffered_scancodes = scancodes;
+  in.buffered_chars = chars;
+  in.num_buffered = nbuf;
+  in.transitions = trans;
+  in.num_transitions = ntrans;
+  in.keystate = key;
+  I_TranslateKeys(in);
+}
+
+// ---- Video ----------------------------------------------------------------
+
+static const char* const c_WindowTitle = "Vantor 1.0a \"Roasted Parsnip\"";
+
+// The mode in use, so a failed change can go back to it.
+struct CurrentMode {
+  int width, height, fullscreen;
+};
+static CurrentMode current_mode{0, 0, 0};
+static PALETTE current_palette;
+static bool have_palette = false;
+
+static bool TrySetMode(int width, int height, int fullscreen) {
+  request_refresh_rate(70);
+  set_color_depth(8);
+  return set_gfx_mode(fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, width, height, 0, 0) ==
+         0;
+}
+
+static const char* KindName(int fullscreen) { return fullscreen ? "fullscreen" : "windowed"; }
+
+int I_SetVideoMode(int width, int height, int fullscreen) {
+  if (width <= 0 || height <= 0 || !I_PlatformInstalled()) return 0;
+  fullscreen = fullscreen ? 1 : 0;
+  int kind = fullscreen;
+  if (!TrySetMode(width, height, kind)) {
+    std::fprintf(stderr, "I_SetVideoMode: Failed to set %ux%u %s\n", static_cast<unsigned>(width),
+                 static_cast<unsigned>(height), KindName(kind));
+    kind = !kind;
+    if (!TrySetMode(width, height, kind)) {
+      std::fprintf(stderr, "I_SetVideoMode: Failed to fallback to %s\n", KindName(kind));
+      // The library has left the old mode; go back to it, screens intact.
+      if (current_mode.width > 0) {
+        if (TrySetMode(current_mode.width, current_mode.height, current_mode.fullscreen)) {
+          if (have_palette) set_palette(current_palette);
+          std::fprintf(stderr, "I_SetVideoMode: Kept %ux%u %s\n", static_cast<unsigned>(current_mode.width),
+                       static_cast<unsigned>(current_mode.height), KindName(current_mode.fullscreen));
+        } else {
+          current_mode = {0, 0, 0};
+          I_VideoUnsetBuffer();
+        }
+      }
+      return 0;
+    }
+  }
+  I_VideoUnsetBuffer();
+  I_VideoSetBuffer(width, height, width, nullptr);
+  if (!vid.buffer) I_Error("I_SetVideoMode: no memory for the %dx%d screens", width, height);
+  current_mode = {width, height, kind};
+  if (have_palette) set_palette(current_palette);
+  set_window_title(c_WindowTitle);
+  g_RefreshRate = get_refresh_rate();
+  return 1;
+}
+
+int I_StartupGraphics() {
+  if (!I_VideoPreInit()) return 0;
+  if (!I_PlatformInstalled()) return 0;
+  set_display_switch_mode(SWITCH_BACKGROUND);
+  if (!I_VideoBefore320200Init()) return 0;
+  if (!I_SetVideoMode(320, 200, 0)) return 0;
+  return I_VideoPostInit();
+}
+
+// The standard modes of the old display adapters, offered when they fit the
+// desktop: a window cannot list modes of its own.
+static const struct {
+  int width, height;
+} c_StandardModes[] = {
+    {320, 200}, {320, 240}, {320, 400}, {320, 480}, {360, 240}, {360, 480}, {400, 300},
+    {512, 384}, {640, 350}, {640, 400}, {640, 480}, {800, 600}, {1024, 768}, {1152, 864},
+    {1280, 960}, {1280, 1024}, {1600, 1200},
+};
+
+void VID_PrepareModeList() {
+  int desk_w = 0, desk_h = 0;
+  if (I_PlatformInstalled()) {
+    // Full-screen drivers may list their own 8-bit modes.
+    const int drivers[] = {GFX_AUTODETECT_FULLSCREEN, 0};
+    for (int i = 0; drivers[i]; i++) {
+      GFX_MODE_LIST* list = get_gfx_mode_list(drivers[i]);
+      if (!list) continue;
+      for (int m = 0; m < list->num_modes; m++)
+        if (list->mode[m].bpp == 8) VID_AddMode(list->mode[m].width, list->mode[m].height, 1);
+      destroy_gfx_mode_list(list);
+    }
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
+  }
+  for (const auto& m : c_StandardModes)
+    if (desk_w <= 0 || (m.width <= desk_w && m.height <= desk_h)) VID_AddMode(m.width, m.height, 1);
+  VID_AddMode(320, 200, 1);
+  VID_AddMode(320, 240, 1);
+  VID_AddMode(640, 400, 1);
+  VID_AddMode(640, 480, 1);
+}
+
+void I_SetPalette(const uint8_t* palette) {
+  if (!palette) return;
+  for (int i = 0; i < PAL_SIZE; i++) {
+    current_palette[i].r = palette[i * 4 + 0] >> 2;
+    current_palette[i].g = palette[i * 4 + 1] >> 2;
+    current_palette[i].b = palette[i * 4 + 2] >> 2;
+    current_palette[i].filler = 0;
+  }
+  have_palette = true;
+  if (I_PlatformInstalled() && screen) set_palette(current_palette);
+}
+
+void I_FinishUpdate() {
+  int width = 0, height = 0;
+  const uint8_t* frame = I_VideoSoftBuffer(&width, &height);
+  if (!frame || !I_PlatformInstalled() || !screen) return;
+  const int w = width < SCREEN_W ? width : SCREEN_W;
+  const int h = height < SCREEN_H ? height : SCREEN_H;
+  acquire_screen();
+  for (int y = 0; y < h; y++) {
+    const uintptr_t line = bmp_write_line(screen, y);
+    std::memcpy(reinterpret_cast<void*>(line), frame + static_cast<size_t>(y) * width, static_cast<size_t>(w));
+  }
+  bmp_unwrite_line(screen);
+  release_screen();
+}
+
+void I_ShutdownGraphics() {
+  if (!I_PlatformInstalled()) return;
+  set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+  current_mode = {0, 0, 0};
+}
+
+int I_TextMode(int /*on*/) { return 1; }
+
+// ---- Stubs ------------------------------------------------------------------
+
+void I_StartFrame() {}
+void I_UpdateNoBlit() {}
+void I_StartupMouse() {}
+void I_StartupMouse2() {}
+void I_InitJoystick() {}
+void I_UpdateJoysticks() {}
+void I_ShutdownJoystick() {}
+void joy_open() {}
+void I_JoyScale() {}
+void I_GetJoyEvent() {}
+void I_Tactile(int, int, int) {}
