@@ -1,0 +1,21 @@
+#include "i_net.h"
+
+#include <strings.h>
+
+#include "i_system.h"
+#include "m_argv.h"
+
+void (*I_NetGet)() = nullptr;
+void (*I_NetSend)() = nullptr;
+int (*I_NetCanSend)() = nullptr;
+void (*I_NetFreeNodenum)(int) = nullptr;
+int (*I_NetMakeNode)(const char*) = nullptr;
+int (*I_NetOpenSocket)() = nullptr;
+void (*I_NetCloseSocket)() = nullptr;
+
+int I_InitNetwork() {
+  for (int i = 1; i < myargc; i++)
+    if (myargv[i] && strcasecmp(myargv[i], "-net") == 0)
+      I_Error("-net not supported, use -server and -connect\nsee docs for more\n");
+  return 0;
+}
