@@ -1,0 +1,180 @@
+#include "maps.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace sample {
+
+namespace {
+
+constexpr int kCell = 64;
+
+// One kind of area: a grid character stands for one sector.
+struct Area {
+  char key;
+  int floor, ceiling;
+  const char* floorpic;
+  const char* ceilingpic;
+  int light;
+  const char* wall;  // texture of the walls that face into this area
+};
+
+struct Thing { int cx, cy, angle, type; };
+
+struct GridLevel {
+  std::string name;
+  int width, height;
+  std::vector<std::string> rows;  // filled by the painter below
+  std::vector<Area> areas;
+  std::vector<Thing> things;
+};
+
+void paint(GridLevel& g, int x1, int y1, int x2, int y2, char key) {
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) g.rows.at(y).at(x) = key;
+}
+
+GridLevel blankLevel(const std::string& name, int w, int h) {
+  GridLevel g{name, w, h, std::vector<std::string>(h, std::string(w, '#')), {}, {}};
+  return g;
+}
+
+// Player starts 1-4 and four deathmatch starts.
+void addStarts(GridLevel& g, const std::vector<Thing>& coop, const std::vector<Thing>& dm) {
+  int type = 1;
+  for (const Thing& t : coop) g.things.push_back({t.cx, t.cy, t.angle, type++});
+  for (const Thing& t : dm) g.things.push_back({t.cx, t.cy, t.angle, 11});
+}
+
+GridLevel firstLevel() {
+  GridLevel g = blankLevel("E1M1", 26, 18);
+  g.areas = {
+      {'a', 0, 160, "FTILES", "CLIGHT", 208, "WBRICK"},   // entry hall
+      {'w', 48, 112, "FTILES", "CLIGHT", 208, "WMETAL"},  // window onto the yard
+      {'o', -16, 256, "FGRASS", "F_SKY1", 255, "WBRICKB"},  // yard under the sky
+      {'l', -32, 256, "FSLIME", "F_SKY1", 255, "WSTONE"},   // pool in the yard
+      {'b', 0, 96, "FROCK", "CBOARDS", 144, "WSTONE"},     // corridor
+      {'d', 0, 128, "FROCK", "CBOARDS", 80, "WSTONE"},     // dark room
+      {'1', 16, 192, "FTILES", "CLIGHT", 176, "WSTRIPE"},  // stairs up
+      {'2', 32, 192, "FTILES", "CLIGHT", 176, "WSTRIPE"},
+      {'3', 48, 192, "FTILES", "CLIGHT", 176, "WSTRIPE"},
+      {'4', 64, 192, "FTILES", "CLIGHT", 176, "WSTRIPE"},
+      {'5', 80, 192, "FTILES", "CLIGHT", 176, "WSTRIPE"},
+      {'6', 96, 192, "FTILES", "CLIGHT", 176, "WSTRIPE"},
+      {'u', 96, 224, "FTILES", "CBOARDS", 176, "WPLANKS"},  // upper room
+  };
+  paint(g, 1, 1, 10, 7, 'a');
+  paint(g, 11, 3, 11, 5, 'w');
+  paint(g, 12, 1, 24, 9, 'o');
+  paint(g, 16, 4, 19, 6, 'l');
+  paint(g, 4, 8, 6, 12, 'b');
+  paint(g, 1, 11, 3, 16, 'd');
+  for (int i = 0; i < 6; i++) paint(g, 7 + i, 10, 7 + i, 12, static_cast<char>('1' + i));
+  paint(g, 13, 11, 20, 16, 'u');
+  addStarts(g, {{3, 3, 0, 0}, {3, 5, 0, 0}, {5, 3, 0, 0}, {5, 5, 0, 0}},
+            {{20, 2, 180, 0}, {16, 14, 90, 0}, {2, 13, 0, 0}, {8, 6, 270, 0}});
+  return g;
+}
+
+GridLevel secondLevel() {
+  GridLevel g = blankLevel("E1M2", 22, 22);
+  g.areas = {
+      {'o', 0, 320, "FGRASS", "F_SKY1", 255, "WBRICKB"},  // courtyard under the sky
+      {'h', 64, 176, "FTILES", "CLIGHT", 192, "WMETALG"},  // central house, raised
+      {'w', 104, 152, "FTILES", "CLIGHT", 192, "WMETAL"}, // windows of the house
+      {'s', 24, 320, "FROCK", "F_SKY1", 255, "WSTRIPE"},  // steps up to the house
+      {'t', 48, 320, "FROCK", "F_SKY1", 255, "WSTRIPE"},
+      {'c', 0, 112, "FROCK", "CBOARDS", 112, "WSTONE"},   // covered walk
+      {'l', -24, 320, "FSLIME", "F_SKY1", 224, "WSTONE"}, // moat
+  };
+  paint(g, 1, 1, 20, 20, 'o');
+  paint(g, 3, 3, 18, 4, 'l');
+  paint(g, 8, 8, 13, 13, 'h');
+  paint(g, 8, 10, 8, 11, 'w');
+  paint(g, 13, 10, 13, 11, 'w');
+  paint(g, 10, 14, 11, 14, 't');
+  paint(g, 10, 15, 11, 15, 's');
+  paint(g, 1, 17, 6, 20, 'c');
+  addStarts(g, {{10, 18, 90, 0}, {11, 18, 90, 0}, {10, 19, 90, 0}, {11, 19, 90, 0}},
+            {{2, 2, 0, 0}, {19, 2, 180, 0}, {10, 10, 270, 0}, {3, 19, 0, 0}});
+  return g;
+}
+
+// Turns a painted grid into map geometry. Cell (cx, cy) covers world x from
+// cx*64 to cx*64+64 and world y from (height-cy-1)*64 to (height-cy)*64, so
+// row 0 of the drawing is the north edge.
+LevelGeometry build(const GridLevel& g) {
+  LevelGeometry out;
+  out.name = g.name;
+  std::map<char, int> sectorOf;
+  for (const Area& a : g.areas) {
+    sectorOf[a.key] = static_cast<int>(out.map.sectors.size());
+    out.map.sectors.push_back({a.floor, a.ceiling, a.floorpic, a.ceilingpic, a.light, 0, 0});
+  }
+  auto areaAt = [&](int cx, int cy) -> const Area* {
+    if (cx < 0 || cy < 0 || cx >= g.width || cy >= g.height) return nullptr;
+    const char k = g.rows[cy][cx];
+    if (k == '#') return nullptr;
+    for (const Area& a : g.areas)
+      if (a.key == k) return &a;
+    throw std::runtime_error("unknown area key in " + g.name);
+  };
+  auto vertex = [&](int x, int y) { return out.map.vertex(x, y); };
+  auto side = [&](const Area* own, bool twoSided) {
+    wadwriter::MapSidedef s{0, 0, "-", "-", "-", sectorOf[own->key]};
+    if (twoSided) s.top = s.bottom = own->wall;
+    else s.mid = own->wall;
+    out.map.sides.push_back(s);
+    return static_cast<int>(out.map.sides.size()) - 1;
+  };
+  // Adds one line from (x1,y1) to (x2,y2) whose front faces `front`.
+  auto addLine = [&](int x1, int y1, int x2, int y2, const Area* front, const Area* back) {
+    const int v1 = vertex(x1, y1), v2 = vertex(x2, y2);
+    const bool two = back != nullptr;
+    const int s0 = side(front, two);
+    const int s1 = two ? side(back, true) : -1;
+    out.map.lines.push_back({v1, v2, two ? 4 : 1, 0, 0, s0, s1});
+  };
+  auto wy = [&](int gridRow) { return (g.height - gridRow) * kCell; };
+  // Vertical edges at grid column x, between cells x-1 (west) and x (east).
+  for (int x = 0; x <= g.width; x++) {
+    int cy = 0;
+    while (cy < g.height) {
+      const Area* west = areaAt(x - 1, cy);
+      const Area* east = areaAt(x, cy);
+      if (west == east || (!west && !east)) { cy++; continue; }
+      int end = cy + 1;
+      while (end < g.height && areaAt(x - 1, end) == west && areaAt(x, end) == east) end++;
+      const int top = wy(cy), bottom = wy(end), xx = x * kCell;
+      // Southward lines face west, northward lines face east.
+      if (west) addLine(xx, top, xx, bottom, west, east);
+      else addLine(xx, bottom, xx, top, east, nullptr);
+      cy = end;
+    }
+  }
+  // Horizontal edges at grid row y, between cells y-1 (north) and y (south).
+  for (int y = 0; y <= g.height; y++) {
+    int cx = 0;
+    while (cx < g.width) {
+      const Area* north = areaAt(cx, y - 1);
+      const Area* south = areaAt(cx, y);
+      if (north == south || (!north && !south)) { cx++; continue; }
+      int end = cx + 1;
+      while (end < g.width && areaAt(end, y - 1) == north && areaAt(end, y) == south) end++;
+      const int left = cx * kCell, right = end * kCell, yy = wy(y);
+      // Eastward lines face south, westward lines face north.
+      if (south) addLine(left, yy, right, yy, south, north);
+      else addLine(right, yy, left, yy, north, nullptr);
+      cx = end;
+    }
+  }
+  for (const Thing& t : g.things)
+    out.map.addThing(t.cx * kCell + kCell / 2, wy(t.cy) - kCell / 2, t.type, t.angle, 7);
+  return out;
+}
+
+}  // namespace
+
+std::vector<LevelGeometry> sampleLevels() { return {build(firstLevel()), build(secondLevel())}; }
+
+}  // namespace sample
