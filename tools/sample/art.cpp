@@ -157,4 +157,26 @@ Picture sky() {
   return p;
 }
 
+std::vector<Picture> borderPieces() {
+  // A bevel: light on the top and left edges of the window, dark on the
+  // bottom and right, so the view looks set into the frame.
+  const uint8_t light = shadeOf(-1, 12), dark = shadeOf(-1, 3), mid = shadeOf(-1, 7);
+  auto piece = [&](const char* name, auto colourAt) {
+    Picture p = blank(name, 8, 8);
+    for (int y = 0; y < 8; y++)
+      for (int x = 0; x < 8; x++) set(p, x, y, colourAt(x, y));
+    return p;
+  };
+  return {
+      piece("BRDR_T", [&](int, int y) { return y >= 6 ? dark : mid; }),
+      piece("BRDR_B", [&](int, int y) { return y <= 1 ? light : mid; }),
+      piece("BRDR_L", [&](int x, int) { return x >= 6 ? dark : mid; }),
+      piece("BRDR_R", [&](int x, int) { return x <= 1 ? light : mid; }),
+      piece("BRDR_TL", [&](int x, int y) { return (x >= 6 && y >= 6) ? dark : mid; }),
+      piece("BRDR_TR", [&](int x, int y) { return (x <= 1 && y >= 6) ? dark : mid; }),
+      piece("BRDR_BL", [&](int x, int y) { return (x >= 6 && y <= 1) ? light : mid; }),
+      piece("BRDR_BR", [&](int x, int y) { return (x <= 1 && y <= 1) ? light : mid; }),
+  };
+}
+
 }  // namespace sample

@@ -22,5 +22,7 @@ uint8_t shadeOf(int ramp, int shade);
 std::vector<Picture> wallPatches();
 std::vector<Picture> flats();
 Picture sky();
+// The eight 8x8 pieces drawn around a reduced view.
+std::vector<Picture> borderPieces();
 
 }  // namespace sample

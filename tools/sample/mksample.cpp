@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   wad.marker("P_START");
   for (const auto& p : patches) wad.add(p.name, wadwriter::makePatch(p.width, p.height, p.pixels));
   wad.marker("P_END");
+  for (const auto& p : sample::borderPieces()) wad.add(p.name, wadwriter::makePatch(p.width, p.height, p.pixels));
   wad.marker("F_START");
   for (const auto& f : sample::flats()) wad.add(f.name, f.pixels);
   wad.marker("F_END");
