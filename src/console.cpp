@@ -19,3 +19,9 @@ void CONS_Printf(const char* format, ...) {
   std::fputs(text, stdout);
   std::fflush(stdout);
 }
+
+int con_destlines = 0;
+
+ExConsole* CONEx_GetRootConsole() { return nullptr; }
+
+void CONEx_AddCommand(ExConsole* /*console*/, const ExCommandDef* /*definition*/) {}

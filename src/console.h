@@ -1,6 +1,8 @@
 // The engine's one output path for messages.
 #pragma once
 
+#include <cstdint>
+
 // Formats a message (at most 511 characters) and sends it to the consoles.
 void CONS_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -8,3 +10,38 @@ void CONS_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // test can capture the output.
 using CONS_OutputHook = void (*)(const char* text);
 void CONS_SetOutputHook(CONS_OutputHook hook);
+
+// ---- Classic console (not built yet) --------------------------------------
+
+// Rows of the console panel wanted; 0 while it is closed.
+extern int con_destlines;
+
+// ---- Extended console (not built yet) -------------------------------------
+
+struct ExConsole;
+struct ExComVar;
+using ExComHandler = void (*)(ExConsole* console, ExComVar* entry, int argc, char** argv);
+
+// A command of the extended console's registry.
+struct ExComVar {
+  int kind;  // 0 = runnable command
+  ExComVar* prev;
+  ExComVar* next;
+  char name[32];
+  uint32_t hash;
+  ExComHandler handler;
+  void* data;  // for bridged commands, the classic handler
+};
+
+// The registration record handed to CONEx_AddCommand.
+struct ExCommandDef {
+  char name[32];
+  ExComHandler handler;
+  void* data;
+};
+
+// The root console, or NULL while it does not exist.
+ExConsole* CONEx_GetRootConsole();
+// Enters a command in the console's registry; refused silently when either
+// is missing.
+void CONEx_AddCommand(ExConsole* console, const ExCommandDef* definition);
