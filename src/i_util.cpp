@@ -57,7 +57,7 @@ static const int16_t c_HighKeys[] = {
     219, 221,                                          // 167 windows, 168 menu
 };
 
-int I_PlatformKeyToGameKey(uint8_t key) {
+static int I_PlatformKeyToGameKey(uint8_t key) {
   switch (key) {
     case IK_BACKSPACE: return 8;
     case IK_TAB: return 9;
@@ -78,15 +78,20 @@ int I_PlatformKeyToGameKey(uint8_t key) {
   return -1;
 }
 
-void I_EventToOldBrak(const InputEventEx* event) {
-  if (!event || event->kind != IEK_KEYBOARD || event->repeat || event->key == IK_NONE) return;
+int I_ConvertEvent(const InputEventEx* event, InputEvent* out) {
+  if (!event || !out || event->kind != IEK_KEYBOARD || event->repeat || event->key == IK_NONE) return 0;
   const int code = I_PlatformKeyToGameKey(event->key);
-  if (code < 0) return;
-  InputEvent ev{};
-  ev.type = event->down ? ev_keydown : ev_keyup;
-  ev.code = code;
-  ev.character = event->character;
-  D_PostEvent(&ev);
+  if (code < 0) return 0;
+  *out = InputEvent{};
+  out->type = event->down ? ev_keydown : ev_keyup;
+  out->code = code;
+  out->character = event->character;
+  return 1;
+}
+
+void I_EventToOldBrak(const InputEventEx* event) {
+  InputEvent ev;
+  if (I_ConvertEvent(event, &ev)) D_PostEvent(&ev);
 }
 
 // ---- Video modes --------------------------------------------------------

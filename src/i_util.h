@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "d_main.h"
 #include "vantor.h"
 
 // ---- Input --------------------------------------------------------------
@@ -78,8 +79,9 @@ void I_OsPolling();
 // Converts one keyboard event into a game event and posts it; other kinds,
 // repeats and unknown keys post nothing.
 void I_EventToOldBrak(const InputEventEx* event);
-// The game key number for a platform key, or -1 when it has none.
-int I_PlatformKeyToGameKey(uint8_t key);
+// The game event of a queue event: 1 and `out` filled, or 0 when it posts
+// nothing.
+int I_ConvertEvent(const InputEventEx* event, InputEvent* out);
 
 // ---- Video modes --------------------------------------------------------
 

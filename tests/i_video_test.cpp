@@ -1,0 +1,193 @@
+// The back end on a real display: window modes, palette, presenting a frame
+// and key presses through the platform library. Skipped without a display.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <allegro.h>
+
+#include "harness.h"
+#include "i_system.h"
+#include "i_util.h"
+#include "i_video.h"
+
+namespace {
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+// Finds our window by a title no other test uses.
+std::string windowId(const std::string& title) {
+  std::string id = run("xdotool search --sync --limit 1 --name '^" + title + "$' 2>/dev/null");
+  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+  return id;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Captures the window as a binary PPM and returns its pixels.
+std::vector<Rgb> capture(const std::string& id, const std::string& path, int& w, int& h) {
+  std::vector<Rgb> px;
+  w = h = 0;
+  if (std::system(("import -window " + id + " -depth 8 ppm:" + path + " 2>/dev/null").c_str()) != 0) return px;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return px;
+  int maxval = 0;
+  if (fscanf(f, "P6 %d %d %d", &w, &h, &maxval) == 3 && maxval == 255) {
+    fgetc(f);
+    px.resize(static_cast<size_t>(w) * h);
+    for (auto& p : px) {
+      p.r = fgetc(f);
+      p.g = fgetc(f);
+      p.b = fgetc(f);
+    }
+  }
+  fclose(f);
+  return px;
+}
+
+// Palette: index 1 red, 2 green, 3 blue, the rest a grey ramp.
+std::vector<uint8_t> testPalette() {
+  std::vector<uint8_t> pal(256 * 4);
+  for (int i = 0; i < 256; i++) pal[i * 4] = pal[i * 4 + 1] = pal[i * 4 + 2] = static_cast<uint8_t>(i);
+  const uint8_t c[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (int i = 0; i < 3; i++)
+    for (int k = 0; k < 3; k++) pal[(i + 1) * 4 + k] = c[i][k];
+  return pal;
+}
+
+// Vertical bands of colours 1, 2, 3 across the frame, grey 200 below y=100.
+void drawFrame() {
+  int w = 0, h = 0;
+  uint8_t* fb = I_VideoSoftBuffer(&w, &h);
+  ASSERT_NE(fb, nullptr);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) fb[y * w + x] = y >= 100 ? 200 : static_cast<uint8_t>(1 + x * 3 / w);
+}
+
+void checkMode(int width, int height, const std::string& title, const harness::TempDir& dir) {
+  SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+  ASSERT_EQ(vid.width, width);
+  ASSERT_EQ(vid.height, height);
+  EXPECT_EQ(SCREEN_W, width);
+  EXPECT_EQ(SCREEN_H, height);
+  EXPECT_EQ(bitmap_color_depth(screen), 8);
+  EXPECT_EQ(is_windowed_mode(), TRUE);
+  set_window_title(title.c_str());
+  I_SetPalette(testPalette().data());
+  drawFrame();
+  I_FinishUpdate();
+
+  // The screen bitmap holds the frame's indices and the palette its colours.
+  EXPECT_EQ(getpixel(screen, 0, 0), 1);
+  EXPECT_EQ(getpixel(screen, width / 2, 10), 2);
+  EXPECT_EQ(getpixel(screen, width - 1, 99), 3);
+  EXPECT_EQ(getpixel(screen, width - 1, height - 1), 200);
+  PALETTE pal;
+  get_palette(pal);
+  EXPECT_EQ(pal[1].r, 63);
+  EXPECT_EQ(pal[1].g, 0);
+  EXPECT_EQ(pal[3].b, 63);
+  EXPECT_EQ(pal[200].g, 50);
+
+  // And the window on the display shows those colours. Other programs'
+  // windows may cover ours for a moment: raise it, present again and retry.
+  const std::string id = windowId(title);
+  ASSERT_FALSE(id.empty()) << "no window titled " << title;
+  const struct {
+    int x, y;
+    Rgb want;
+  } probes[] = {
+      {2, 2, {255, 0, 0}},
+      {width / 2, 50, {0, 255, 0}},
+      {width - 3, 90, {0, 0, 255}},
+      {width / 2, height - 3, {200, 200, 200}},
+  };
+  // Programs of other tests open their windows at the top left corner.
+  std::system(("xdotool windowmove " + id + " " + std::to_string(1280 - width) + " " +
+               std::to_string(1024 - height) + " 2>/dev/null").c_str());
+  std::string mismatch = "no capture";
+  for (int attempt = 0; attempt < 20 && !mismatch.empty(); attempt++) {
+    std::system(("xdotool windowraise " + id + " 2>/dev/null").c_str());
+    I_FinishUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+    int cw = 0, ch = 0;
+    const auto px = capture(id, dir.file("shot.ppm"), cw, ch);
+    if (cw != width || ch != height || px.size() != static_cast<size_t>(cw) * ch) {
+      mismatch = "capture of " + std::to_string(cw) + "x" + std::to_string(ch);
+      continue;
+    }
+    mismatch.clear();
+    for (const auto& p : probes) {
+      const Rgb got = px[static_cast<size_t>(p.y) * cw + p.x];
+      if (std::abs(got.r - p.want.r) > 4 || std::abs(got.g - p.want.g) > 4 || std::abs(got.b - p.want.b) > 4)
+        mismatch += "at " + std::to_string(p.x) + "," + std::to_string(p.y) + ": " + std::to_string(got.r) +
+                    " " + std::to_string(got.g) + " " + std::to_string(got.b) + "; ";
+    }
+  }
+  EXPECT_EQ(mismatch, "");
+}
+
+}  // namespace
+
+TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  harness::TempDir dir;
+  ASSERT_TRUE(I_StartupPlatform());
+  ASSERT_TRUE(I_StartupTimer());
+  ASSERT_TRUE(I_StartupKeyboard());
+  VID_PrepareModeList();
+  ASSERT_GE(VID_NumModes(), 4);
+  EXPECT_EQ(VID_GetModeForSize(640, 480), VID_GetModeForSize(640, 480));
+
+  ASSERT_TRUE(I_StartupGraphics());
+  EXPECT_TRUE(graphics_started);
+  const std::string title = "vantor-test-" + std::to_string(getpid());
+  checkMode(320, 200, title, dir);
+
+  ASSERT_TRUE(I_SetVideoMode(640, 480, 0));
+  checkMode(640, 480, title + "-640", dir);
+
+  // A key sent to the focused window arrives in the queue as one press and
+  // one release, the press carrying its character.
+  const std::string id = windowId(title + "-640");
+  ASSERT_FALSE(id.empty());
+  ASSERT_EQ(std::system(("xdotool key --window " + id + " --delay 30 q").c_str()), 0);
+  std::vector<InputEventEx> got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    I_GetEvent();
+    InputEventEx ev;
+    while (I_EventExPop(&ev)) got.push_back(ev);
+    if (got.size() >= 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].kind, IEK_KEYBOARD);
+  EXPECT_EQ(got[0].down, 1u);
+  EXPECT_EQ(got[0].repeat, 0u);
+  EXPECT_EQ(got[0].key, 'Q');
+  EXPECT_EQ(got[0].character, 'q');
+  EXPECT_EQ(got[1].down, 0u);
+  EXPECT_EQ(got[1].key, 'Q');
+
+  I_ShutdownGraphics();
+  I_SystemPostExit();
+  EXPECT_FALSE(I_PlatformInstalled());
+}
