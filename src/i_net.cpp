@@ -1,7 +1,5 @@
 #include "i_net.h"
 
-#include <strings.h>
-
 #include "i_system.h"
 #include "m_argv.h"
 
@@ -14,8 +12,6 @@ int (*I_NetOpenSocket)() = nullptr;
 void (*I_NetCloseSocket)() = nullptr;
 
 int I_InitNetwork() {
-  for (int i = 1; i < myargc; i++)
-    if (myargv[i] && strcasecmp(myargv[i], "-net") == 0)
-      I_Error("-net not supported, use -server and -connect\nsee docs for more\n");
+  if (M_CheckParm("-net")) I_Error("-net not supported, use -server and -connect\nsee docs for more\n");
   return 0;
 }

@@ -12,7 +12,9 @@
 #include <glib.h>
 
 #include "d_main.h"
+#include "g_game.h"
 #include "i_util.h"
+#include "m_misc.h"
 
 int devparm = 0;
 
@@ -61,6 +63,7 @@ void I_Error(const char* format, ...) {
   // An error raised while shutting down ends at once: shutting down again
   // would meet the same fault.
   if (!I_ShutdownInProgress()) {
+    if (demorecording) G_CheckDemoStatus();
     I_ShutdownSystem();
   }
   std::exit(-1);
@@ -69,7 +72,9 @@ void I_Error(const char* format, ...) {
 void I_Quit() {
   if (quiting) return;
   quiting = 1;
+  if (demorecording) G_CheckDemoStatus();
   D_QuitNetGame();
+  M_SaveConfig(nullptr);
   I_ShutdownSystem();
   std::exit(0);
 }

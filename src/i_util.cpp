@@ -11,6 +11,7 @@
 
 #include <glib.h>
 
+#include "command.h"
 #include "d_main.h"
 #include "i_system.h"
 #include "i_video.h"
@@ -96,9 +97,12 @@ void I_EventToOldBrak(const InputEventEx* event) {
 
 // ---- Video modes --------------------------------------------------------
 
-// The console variable "fullscreen" of the screen module decides the kind of
-// window; until it exists every mode is windowed.
-static int I_FullscreenWanted() { return 0; }
+// The console variable "fullscreen" decides the kind of window; windowed
+// until it is registered.
+static int I_FullscreenWanted() {
+  const ConsoleVariable* v = CV_FindVar("fullscreen");
+  return v && v->value ? 1 : 0;
+}
 
 static VideoMode* l_Modes = nullptr;
 static int l_NumModes = 0;

@@ -1,0 +1,5 @@
+#include "g_game.h"
+
+bool demorecording = false;
+
+int G_CheckDemoStatus() { return 0; }
