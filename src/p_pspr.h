@@ -1,0 +1,29 @@
+// Weapons and the player's weapon sprites: the weapon state actions.
+#pragma once
+
+struct MapObject;
+struct Player;
+struct WeaponSprite;
+
+void A_Light0(Player* player, WeaponSprite* psp);
+void A_Light1(Player* player, WeaponSprite* psp);
+void A_Light2(Player* player, WeaponSprite* psp);
+void A_WeaponReady(Player* player, WeaponSprite* psp);
+void A_Lower(Player* player, WeaponSprite* psp);
+void A_Raise(Player* player, WeaponSprite* psp);
+void A_ReFire(Player* player, WeaponSprite* psp);
+void A_CheckReload(Player* player, WeaponSprite* psp);
+void A_GunFlash(Player* player, WeaponSprite* psp);
+void A_Punch(Player* player, WeaponSprite* psp);
+void A_Saw(Player* player, WeaponSprite* psp);
+void A_FirePistol(Player* player, WeaponSprite* psp);
+void A_FireShotgun(Player* player, WeaponSprite* psp);
+void A_FireShotgun2(Player* player, WeaponSprite* psp);
+void A_FireCGun(Player* player, WeaponSprite* psp);
+void A_FireMissile(Player* player, WeaponSprite* psp);
+void A_FirePlasma(Player* player, WeaponSprite* psp);
+void A_BFGsound(Player* player, WeaponSprite* psp);
+void A_FireBFG(Player* player, WeaponSprite* psp);
+
+// Runs on the BFG ball (a map object) when it explodes.
+void A_BFGSpray(MapObject* mo);
