@@ -102,18 +102,18 @@ enum : uint32_t {
 // registration:
 //   ConsoleVariable cv_fov = {"fov", "90", CV_SAVE | CV_CALL, fov_range, FovChanged};
 struct ConsoleVariable {
-  const char* name;             // compared exactly
-  const char* defaultvalue;
-  uint32_t flags;
-  PossibleValue* possiblevalues;  // NULL, a range or a named list
-  void (*func)();               // change function or NULL
-  const char* linkname;         // CV_ALIAS: the variable forwarded to
-  int linkcount;
-  ConsoleVariable** links;      // variables kept in step with this one
-  int32_t value;                // 16.16 with CV_FLOAT
-  char* string;                 // current text; NULL until first set
-  uint16_t netid;
-  ConsoleVariable* next;        // registered list, newest first
+  const char* name = nullptr;  // compared exactly
+  const char* defaultvalue = nullptr;
+  uint32_t flags = 0;
+  PossibleValue* possiblevalues = nullptr;  // NULL, a range or a named list
+  void (*func)() = nullptr;                 // change function or NULL
+  const char* linkname = nullptr;           // CV_ALIAS: the variable forwarded to
+  int linkcount = 0;
+  ConsoleVariable** links = nullptr;  // variables kept in step with this one
+  int32_t value = 0;                  // 16.16 with CV_FLOAT
+  char* string = nullptr;             // current text; NULL until first set
+  uint16_t netid = 0;
+  ConsoleVariable* next = nullptr;  // registered list, newest first
 };
 
 // Registers a variable and sets its default text. Inconsistent declarations
