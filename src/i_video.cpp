@@ -185,8 +185,16 @@ static bool TrySetMode(int width, int height, int fullscreen) {
 
 static const char* KindName(int fullscreen) { return fullscreen ? "fullscreen" : "windowed"; }
 
+// Larger sizes overflow the library's own size arithmetic.
+constexpr int MAX_MODE_SIDE = 8192;
+
 int I_SetVideoMode(int width, int height, int fullscreen) {
   if (width <= 0 || height <= 0 || !I_PlatformInstalled()) return 0;
+  if (width > MAX_MODE_SIDE || height > MAX_MODE_SIDE) {
+    std::fprintf(stderr, "I_SetVideoMode: %ux%u is too large\n", static_cast<unsigned>(width),
+                 static_cast<unsigned>(height));
+    return 0;
+  }
   fullscreen = fullscreen ? 1 : 0;
   int kind = fullscreen;
   if (!TrySetMode(width, height, kind)) {

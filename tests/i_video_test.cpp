@@ -168,7 +168,7 @@ TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
   // one release, the press carrying its character.
   const std::string id = windowId(title + "-640");
   ASSERT_FALSE(id.empty());
-  ASSERT_EQ(std::system(("xdotool key --window " + id + " --delay 30 q").c_str()), 0);
+  ASSERT_EQ(std::system(("xdotool key --window " + id + " --delay 30 q 2>/dev/null").c_str()), 0);
   std::vector<InputEventEx> got;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -186,6 +186,18 @@ TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
   EXPECT_EQ(got[0].character, 'q');
   EXPECT_EQ(got[1].down, 0u);
   EXPECT_EQ(got[1].key, 'Q');
+
+  // A mode the display cannot give leaves the current one and its screens.
+  uint8_t* const before = vid.buffer;
+  EXPECT_EQ(I_SetVideoMode(60000, 60000, 0), 0);
+  EXPECT_EQ(I_SetVideoMode(640, 0, 0), 0);
+  EXPECT_EQ(vid.width, 640);
+  EXPECT_EQ(vid.height, 480);
+  EXPECT_EQ(vid.buffer, before);
+  EXPECT_EQ(SCREEN_W, 640);
+  EXPECT_EQ(SCREEN_H, 480);
+  I_FinishUpdate();
+  EXPECT_EQ(getpixel(screen, 0, 0), 1);
 
   I_ShutdownGraphics();
   I_SystemPostExit();
