@@ -12,6 +12,7 @@
 #include <glib.h>
 
 #include "d_main.h"
+#include "d_player.h"
 #include "g_game.h"
 #include "i_util.h"
 #include "m_misc.h"
@@ -148,6 +149,9 @@ void I_SystemPostExit() {
 }
 
 void I_Init() { quiting = 0; }
+
+static const TicCommand emptycmd{};
+const TicCommand* I_BaseTiccmd() { return &emptycmd; }
 void I_BeginRead() {}
 void I_EndRead() {}
 void I_LocateWad() {}

@@ -59,6 +59,9 @@ void I_SystemPreExit();
 // Shuts the platform library down (leaves graphics).
 void I_SystemPostExit();
 void I_Init();
+// The all-zero command the tic-command builder starts from.
+struct TicCommand;
+const TicCommand* I_BaseTiccmd();
 void I_BeginRead();
 void I_EndRead();
 void I_LocateWad();
