@@ -88,25 +88,32 @@ void M_FindResponseFile() {
   }
   CONS_Printf("Found response file %s!\n", filename);
   // One byte more than the file, so a last word that ends the file ends in
-  // a NUL. Kept for the whole run: the new words point into it.
-  char* text = static_cast<char*>(g_malloc0(static_cast<size_t>(size) + 1));
-  const size_t got = std::fread(text, 1, static_cast<size_t>(size), file);
+  // a NUL.
+  std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
+  const size_t got = std::fread(text.data(), 1, static_cast<size_t>(size), file);
   std::fclose(file);
   if (got != static_cast<size_t>(size)) I_Error("Response file %s cannot be read", filename);
 
-  std::vector<char*> words;
-  words.push_back(myargv[0]);
-  SplitWords(text, got, filename, words);
+  std::vector<char*> found_words;
+  SplitWords(text.data(), got, filename, found_words);
+  std::vector<std::string> words;
+  words.emplace_back(myargv[0] ? myargv[0] : "");
+  for (char* w : found_words) words.emplace_back(w);
   for (int i = at + 1; i < myargc; ++i) {
     if (words.size() >= static_cast<size_t>(MAXARGVS))
       I_Error("Response file %s and the command line hold more than %d words", filename, MAXARGVS);
-    words.push_back(myargv[i]);
+    words.emplace_back(myargv[i] ? myargv[i] : "");
   }
 
-  char** argv = static_cast<char**>(g_malloc0(sizeof(char*) * (words.size() + 1)));
-  for (size_t i = 0; i < words.size(); ++i) argv[i] = words[i];
-  myargv = argv;
-  myargc = static_cast<int>(words.size());
+  // The new command line lives for the whole run.
+  static std::vector<std::string> storage;
+  static std::vector<char*> argv;
+  storage = std::move(words);
+  argv.clear();
+  for (std::string& w : storage) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  myargv = argv.data();
+  myargc = static_cast<int>(storage.size());
 
   CONS_Printf("%d command-line args:\n", myargc);
   for (int i = 1; i < myargc; ++i) CONS_Printf("%s\n", myargv[i]);
