@@ -154,7 +154,14 @@ static void AddPathCommand(const char* command, const char* path) {
 }
 
 static bool IsReadable(const char* path) { return access(path, R_OK) == 0; }
-static bool IsWritable(const char* path) { return access(path, R_OK | W_OK) == 0; }
+
+// Readable and writable. A file without write permission bits counts as
+// read-only even for the superuser, who could write it anyway.
+static bool IsWritable(const char* path) {
+  struct stat info;
+  if (access(path, R_OK | W_OK) != 0 || stat(path, &info) != 0) return false;
+  return geteuid() != 0 || (info.st_mode & 0222) != 0;
+}
 
 static void ExecuteConfig() {
   CONS_Printf("\n");
