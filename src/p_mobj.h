@@ -179,3 +179,10 @@ extern MapThing* itemrespawnque[ITEMQUESIZE];
 extern Tic itemrespawntime[ITEMQUESIZE];
 extern int iquehead;
 extern int iquetail;
+
+// Level totals counted while the things spawn.
+extern int32_t totalkills;
+extern int32_t totalitems;
+
+// Spawns the object of a map thing (level set-up, item respawns).
+void P_SpawnMapThing(MapThing* mthing);

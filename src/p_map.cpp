@@ -1,0 +1,3 @@
+#include "p_map.h"
+
+void P_Initsecnode() {}

@@ -1,0 +1,3 @@
+#include "p_switch.h"
+
+void P_InitSwitchList() {}

@@ -1,0 +1,3 @@
+#include "p_user.h"
+
+Camera camera;

@@ -1,0 +1,17 @@
+// Player movement, the player view and the chase camera.
+#pragma once
+
+#include <cstdint>
+
+#include "vantor.h"
+
+struct MapObject;
+
+// The chase camera.
+struct Camera {
+  int32_t chase;  // 1 while the chase camera is on
+  Angle aiming;   // the camera's pitch
+  int32_t fixedcolormap;
+  MapObject* mo;  // the camera object, spawned once per level
+};
+extern Camera camera;

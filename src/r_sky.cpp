@@ -1,0 +1,5 @@
+#include "r_sky.h"
+
+int32_t skytexture = 0;
+
+void R_SetupSkyDraw() {}

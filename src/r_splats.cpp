@@ -1,0 +1,3 @@
+#include "r_splats.h"
+
+void R_ClearLevelSplats() {}

@@ -1,0 +1,3 @@
+#include "r_things.h"
+
+int R_AddSpriteDefs(char**, int) { return -1; }

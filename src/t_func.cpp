@@ -1,0 +1,3 @@
+#include "t_func.h"
+
+int32_t script_camera_on = 0;
