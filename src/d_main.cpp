@@ -9,3 +9,5 @@ void D_BrakLoop() { I_Quit(); for (;;) {} }
 void D_PostEvent(const InputEvent*) {}
 
 void D_QuitNetGame() {}
+
+void D_WXBuildInfos() {}

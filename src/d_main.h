@@ -24,3 +24,5 @@ struct InputEvent {
 void D_PostEvent(const InputEvent* event);
 // Ends a network game: greys the main menu's "End Game" item.
 void D_QuitNetGame();
+// Hook of the extended archive layer after a file loads or unloads; empty.
+void D_WXBuildInfos();

@@ -39,3 +39,11 @@ int V_FlatSizeForLength(size_t) { return 64; }
 void V_DrawFadeScreen() {}
 void V_DrawFadeConsBackEx(int, int, int, int, int) {}
 void V_DrawFadeConsBack(int x1, int y1, int x2, int y2) { V_DrawFadeConsBackEx(0x40003, x1, y1, x2, y2); }
+
+// ---- Fonts (placeholders until the fonts are built) ---------------------------
+
+void V_MapGraphicalCharacters() {}
+void V_WXMapGraphicCharsWAD(WXWad*) {}
+void V_WXClearGraphicCharsWAD(WXWad*) {}
+void V_WXMapGraphicCharsComposite() {}
+void V_WXClearGraphicCharsComposite() {}

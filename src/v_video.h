@@ -122,3 +122,15 @@ int V_FlatSizeForLength(size_t length);
 void V_DrawFadeScreen();
 void V_DrawFadeConsBackEx(int flags, int x1, int y1, int x2, int y2);
 void V_DrawFadeConsBack(int x1, int y1, int x2, int y2);
+
+// ---- Fonts (placeholders until the fonts are built) ---------------------------
+
+struct WXWad;
+// Rebuilds every font from the loaded archives.
+void V_MapGraphicalCharacters();
+// Hooks of the extended archive layer when a file or the composite view is
+// mapped or cleared.
+void V_WXMapGraphicCharsWAD(WXWad* wad);
+void V_WXClearGraphicCharsWAD(WXWad* wad);
+void V_WXMapGraphicCharsComposite();
+void V_WXClearGraphicCharsComposite();

@@ -1,0 +1,123 @@
+// Zone memory: the engine's own allocator over one heap taken at start-up.
+//
+// The heap is divided into runs of 32-byte units. Every block carries a tag
+// saying how long it may live and, optionally, the address of the caller's
+// pointer variable (the owner), which the zone sets to NULL when it frees the
+// block. Blocks with a purgeable tag are freed on their own when an
+// allocation finds no room. All zone memory is handed out zero-filled.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- Tags -------------------------------------------------------------------
+
+constexpr uint32_t PU_STATIC = 1;        // lives until the program ends
+constexpr uint32_t PU_LEVEL = 7;         // freed when the next level is set up
+constexpr uint32_t PU_LEVSPEC = 8;       // level thinkers: movers, lights...
+constexpr uint32_t PU_PURGELEVEL = 100;  // first purgeable tag
+constexpr uint32_t PU_CACHE = 101;       // cached lumps, released graphics
+constexpr uint32_t PU_MAXPURGELEVEL = 103;  // last purgeable tag
+// Tags above this are stored as PU_STATIC.
+constexpr uint32_t PU_MAXTAG = 102;
+
+constexpr uint32_t ZONE_UNIT = 32;  // bytes per unit
+
+// ---- Heap layout ------------------------------------------------------------
+
+// One run of units, free or used.
+struct ZonePartition {
+  uint32_t first;   // first unit (index from the heap base)
+  uint32_t end;     // one past the last unit
+  uint32_t count;   // end - first
+  int32_t used;     // 0 free, 1 used
+  void* data;       // base + first * 32, NULL while free
+  void** owner;     // caller's pointer variable, or NULL
+  uint32_t tag;
+  uint32_t size;    // requested size in bytes
+};
+
+struct ZoneHeader {
+  ZonePartition* partitions;  // sorted by address, no gaps
+  uint32_t numpartitions;
+  uint32_t capacity;
+  uint8_t* base;
+  uint32_t size;       // heap bytes, a multiple of 32
+  uint32_t totalunits;
+  uint32_t freeunits;
+};
+
+// The zone; NULL until Z_Init succeeds.
+extern ZoneHeader* l_MainZone;
+
+// ---- Interface --------------------------------------------------------------
+
+// Creates the heap from "-mb" or the free memory the platform reports.
+void Z_Init();
+
+// A zeroed block of `size` bytes. Never returns NULL: failure is fatal. The
+// owner is only recorded; the caller stores the address into it itself.
+void* Z_MallocWrappee(uint32_t size, uint32_t tag, void** owner);
+// Frees a block (NULL and unknown addresses are ignored) and clears its
+// owner. Returns the number of neighbouring free runs merged.
+int Z_FreeWrappee(void* block);
+// Returns the old tag, or -1 for an unknown block.
+int Z_ChangeTagWrappee(void* block, uint32_t tag);
+int Z_GetTagFromPtrWrappee(void* block);
+void** Z_GetRefFromPtrWrappee(void* block);
+// Frees every used block with low <= tag <= high; returns how many.
+int Z_FreeTagsWrappee(uint32_t low, uint32_t high);
+
+inline void* Z_Malloc(size_t size, uint32_t tag, void** owner) {
+  return Z_MallocWrappee(static_cast<uint32_t>(size), tag, owner);
+}
+inline int Z_Free(void* block) { return Z_FreeWrappee(block); }
+inline int Z_ChangeTag(void* block, uint32_t tag) { return Z_ChangeTagWrappee(block, tag); }
+inline int Z_GetTagFromPtr(void* block) { return Z_GetTagFromPtrWrappee(block); }
+inline void** Z_GetRefFromPtr(void* block) { return Z_GetRefFromPtrWrappee(block); }
+inline int Z_FreeTags(uint32_t low, uint32_t high) { return Z_FreeTagsWrappee(low, high); }
+
+// Resizes a zone array of `elemsize`-byte elements from `oldcount` to
+// `newcount`, keeping its tag and contents; 0 frees it and stores NULL.
+void Z_ResizeArray(void** array, size_t elemsize, size_t oldcount, size_t newcount);
+
+// Zone copy of a NUL-terminated string; NULL for NULL.
+char* Z_StrDup(const char* text, uint32_t tag, void** owner);
+char* Z_Strdup(const char* text, uint32_t tag, void** owner);
+
+// Case-insensitive name hash; NULL and "" give 0.
+uint32_t Z_Hash(const char* text);
+
+// ---- Hash table over zone memory --------------------------------------------
+
+// Returns non-zero when `data` is what `key` names.
+using ZoneHashCompare = int (*)(void* key, void* data);
+
+struct ZoneHashPair {
+  uint32_t hash;
+  void* data;
+};
+
+constexpr int ZONE_HASH_BUCKETS = 256;
+
+struct ZoneHashTable {
+  ZoneHashPair* buckets[ZONE_HASH_BUCKETS];
+  uint32_t counts[ZONE_HASH_BUCKETS];
+  ZoneHashCompare compare;  // may be NULL
+};
+
+ZoneHashTable* Z_HashCreateTable(ZoneHashCompare compare);
+void Z_HashDeleteTable(ZoneHashTable* table);
+// 1, or 0 when the table or the data is NULL.
+int Z_HashAddEntry(ZoneHashTable* table, uint32_t hash, void* data);
+// Oldest match first, or newest first when `backwards` is non-zero.
+void* Z_HashFindEntry(ZoneHashTable* table, uint32_t hash, void* key, int backwards);
+
+// ---- Zone creation (start-up, and tests that need a zone of a given size) --
+
+// A new zone of `size` bytes (rounded down to 32), or NULL when the memory
+// cannot be had. Does not install it.
+ZoneHeader* ZP_NewZone(uint32_t size);
+// Returns a zone's memory to the C library (tests only; the engine never
+// gives its zone back).
+void ZP_DeleteZone(ZoneHeader* zone);
