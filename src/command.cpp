@@ -415,6 +415,17 @@ void COM_Init() {
   COM_AddCommand("toggle", CV_Toggle_f);
 }
 
+void COM_TestReset() {
+  com_text.clear();
+  com_head = 0;
+  com_wait = 0;
+  while (com_alias) {
+    CommandAlias* next = com_alias->next;
+    delete com_alias;
+    com_alias = next;
+  }
+}
+
 // ---- Quoting --------------------------------------------------------------
 
 bool COM_QuoteText(const char* text, char* out, size_t size) {

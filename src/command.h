@@ -60,6 +60,10 @@ const char* COM_CompleteCommand(const char* prefix, int n);
 // Calls of COM_BufExecute that still return without running anything.
 extern int com_wait;
 
+// Tests and fuzzing only: empties the buffer, forgets the aliases and ends
+// any wait, so one run cannot leak state into the next.
+void COM_TestReset();
+
 // The extended console runs classic commands through this bridge; the
 // classic handler is the entry's data.
 struct ExConsole;
