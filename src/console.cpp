@@ -25,3 +25,5 @@ int con_destlines = 0;
 ExConsole* CONEx_GetRootConsole() { return nullptr; }
 
 void CONEx_AddCommand(ExConsole* /*console*/, const ExCommandDef* /*definition*/) {}
+
+int con_clipviewtop = -1;

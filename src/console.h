@@ -45,3 +45,6 @@ ExConsole* CONEx_GetRootConsole();
 // Enters a command in the console's registry; refused silently when either
 // is missing.
 void CONEx_AddCommand(ExConsole* console, const ExCommandDef* definition);
+
+// The console covers the view down to this row; -1 while it is closed.
+extern int con_clipviewtop;

@@ -15,3 +15,5 @@ int32_t totalkills = 0;
 int32_t totalitems = 0;
 
 void P_SpawnMapThing(MapThing*) {}
+
+void P_RemoveMobj(MapObject*) {}

@@ -186,3 +186,6 @@ extern int32_t totalitems;
 
 // Spawns the object of a map thing (level set-up, item respawns).
 void P_SpawnMapThing(MapThing* mthing);
+
+// Takes an object out of the world; null does nothing.
+void P_RemoveMobj(MapObject* mobj);

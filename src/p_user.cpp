@@ -1,3 +1,5 @@
 #include "p_user.h"
 
 Camera camera;
+
+void P_ResetCamera(Player*) {}

@@ -15,3 +15,7 @@ struct Camera {
   MapObject* mo;  // the camera object, spawned once per level
 };
 extern Camera camera;
+
+struct Player;
+// Puts the chase camera at the player and turns it on.
+void P_ResetCamera(Player* player);

@@ -1,3 +1,5 @@
 #include "t_func.h"
 
 int32_t script_camera_on = 0;
+
+Camera script_camera;

@@ -1,0 +1,3 @@
+#include "d_clisrv.h"
+
+void NetUpdate() {}

@@ -1,0 +1,3 @@
+#include "d_vdf.h"
+
+int32_t demoplayback = 0;

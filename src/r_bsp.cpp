@@ -1,0 +1,494 @@
+// BSP traversal, wall clipping and sector substitution.
+#include "r_bsp.h"
+
+#include <cstdlib>
+
+#include "command.h"
+#include "console.h"
+#include "d_player.h"
+#include "i_system.h"
+#include "i_util.h"
+#include "r_colormap.h"
+#include "r_main.h"
+#include "r_plane.h"
+#include "r_segs.h"
+#include "r_things.h"
+#include "tables.h"
+#include "z_zone.h"
+
+SolidSeg* solidsegs;
+SolidSeg* newend;
+int maxsolidsegs;
+
+Seg* curline;
+Sector* frontsector;
+Sector* backsector;
+Angle rw_angle1;
+int doorclosed;
+
+Visplane* floorplane;
+Visplane* ceilingplane;
+
+FFloorPlane ffloor[MAXFFLOORS];
+int numffloors;
+
+namespace {
+
+// Scratch copies for the substituted front sector of the subsector and back
+// sector of the line.
+Sector fronttemp;
+Sector backtemp;
+
+// The stored "dev_water" height; nothing reads it.
+Fixed devwaterheight;
+
+// Node visits of the current walk: a sound tree visits each node once, so
+// more means a malformed tree and the walk stops.
+int nodevisits;
+int walkdepth;
+
+}  // namespace
+
+void R_ClearClipSegs() {
+  if (!solidsegs || maxsolidsegs < 2) {
+    newend = solidsegs;
+    return;
+  }
+  solidsegs[0].first = -0x7fffffff;
+  solidsegs[0].last = -1;
+  solidsegs[1].first = viewwidth;
+  solidsegs[1].last = 0x7fffffff;
+  newend = solidsegs + 2;
+}
+
+void R_ClipSolidWallSegment(int first, int last) {
+  if (!solidsegs || newend == solidsegs) return;
+  SolidSeg* start = solidsegs;
+  while (start->last < first - 1) ++start;
+
+  if (first < start->first) {
+    if (last < start->first - 1) {
+      // A new range before `start`.
+      R_StoreWallRange(first, last);
+      if (newend - solidsegs >= maxsolidsegs) I_Error("R_ClipSolidWallSegment: Solid Segs overflow!\n");
+      SolidSeg* next = newend;
+      ++newend;
+      while (next != start) {
+        *next = *(next - 1);
+        --next;
+      }
+      next->first = first;
+      next->last = last;
+      return;
+    }
+    R_StoreWallRange(first, start->first - 1);
+    start->first = first;
+  }
+
+  if (last <= start->last) return;
+
+  SolidSeg* next = start;
+  bool merged = false;
+  while (last >= (next + 1)->first - 1) {
+    R_StoreWallRange(next->last + 1, (next + 1)->first - 1);
+    ++next;
+    if (last <= next->last) {
+      start->last = next->last;
+      merged = true;
+      break;
+    }
+  }
+  if (!merged) {
+    R_StoreWallRange(next->last + 1, last);
+    start->last = last;
+  }
+
+  // Remove the ranges swallowed by `start`.
+  if (next == start) return;
+  while (next++ != newend) *++start = *next;
+  newend = start + 1;
+}
+
+void R_ClipPassWallSegment(int first, int last) {
+  if (!solidsegs || newend == solidsegs) return;
+  SolidSeg* start = solidsegs;
+  while (start->last < first - 1) ++start;
+
+  if (first < start->first) {
+    if (last < start->first - 1) {
+      R_StoreWallRange(first, last);
+      return;
+    }
+    R_StoreWallRange(first, start->first - 1);
+  }
+  if (last <= start->last) return;
+  while (last >= (start + 1)->first - 1) {
+    R_StoreWallRange(start->last + 1, (start + 1)->first - 1);
+    ++start;
+    if (last <= start->last) return;
+  }
+  R_StoreWallRange(start->last + 1, last);
+}
+
+namespace {
+
+// Corners of a box to test, by the eye's position relative to it:
+// indices into top 0, bottom 1, left 2, right 3 as x1, y1, x2, y2.
+constexpr int checkcoord[12][4] = {
+    {3, 0, 2, 1}, {3, 0, 2, 0}, {3, 1, 2, 0}, {0, 0, 0, 0}, {2, 0, 2, 1}, {0, 0, 0, 0},
+    {3, 1, 3, 0}, {0, 0, 0, 0}, {2, 0, 3, 1}, {2, 1, 3, 1}, {2, 1, 3, 0}, {0, 0, 0, 0},
+};
+
+// Clips the view-relative angles of a span to the field of view; false when
+// the span lies wholly outside it.
+bool clipToView(Angle& angle1, Angle& angle2, Angle span) {
+  Angle tspan = angle1 + clipangle;
+  if (tspan > 2 * clipangle) {
+    tspan -= 2 * clipangle;
+    if (tspan >= span) return false;
+    angle1 = clipangle;
+  }
+  tspan = clipangle - angle2;
+  if (tspan > 2 * clipangle) {
+    tspan -= 2 * clipangle;
+    if (tspan >= span) return false;
+    angle2 = 0u - clipangle;
+  }
+  return true;
+}
+
+inline int angleToX(Angle a) { return viewangletox[((a + ANG90) >> 19) & (FINEANGLES_HALF - 1)]; }
+
+}  // namespace
+
+int R_CheckBBox(const Fixed* bspcoord) {
+  int boxx, boxy;
+  if (viewx <= bspcoord[BOXLEFT])
+    boxx = 0;
+  else if (viewx < bspcoord[BOXRIGHT])
+    boxx = 1;
+  else
+    boxx = 2;
+  if (viewy >= bspcoord[BOXTOP])
+    boxy = 0;
+  else if (viewy > bspcoord[BOXBOTTOM])
+    boxy = 1;
+  else
+    boxy = 2;
+  const int boxpos = (boxy << 2) + boxx;
+  if (boxpos == 5) return 1;
+
+  const Fixed x1 = bspcoord[checkcoord[boxpos][0]];
+  const Fixed y1 = bspcoord[checkcoord[boxpos][1]];
+  const Fixed x2 = bspcoord[checkcoord[boxpos][2]];
+  const Fixed y2 = bspcoord[checkcoord[boxpos][3]];
+
+  Angle angle1 = R_PointToAngle(x1, y1) - viewangle;
+  Angle angle2 = R_PointToAngle(x2, y2) - viewangle;
+  const Angle span = angle1 - angle2;
+  if (span >= ANG180) return 1;
+  if (!clipToView(angle1, angle2, span)) return 0;
+
+  const int sx1 = angleToX(angle1);
+  int sx2 = angleToX(angle2);
+  if (sx1 == sx2) return 0;
+  --sx2;
+  const SolidSeg* start = solidsegs;
+  if (!start || newend == solidsegs) return 1;
+  while (start->last < sx2) ++start;
+  return sx1 < start->first || sx2 > start->last;
+}
+
+int R_DoorClosed() {
+  const Side* side = curline->sidedef;
+  return backsector->ceilingheight <= backsector->floorheight &&
+         (backsector->ceilingheight >= frontsector->ceilingheight || (side && side->toptexture)) &&
+         (backsector->floorheight <= frontsector->floorheight || (side && side->bottomtexture)) &&
+         (backsector->ceilingpic != skyflatnum || frontsector->ceilingpic != skyflatnum);
+}
+
+void R_AddLine(Seg* line) {
+  curline = line;
+  if (!line->v1 || !line->v2) return;
+  Angle angle1 = R_PointToAngle(line->v1->x, line->v1->y);
+  Angle angle2 = R_PointToAngle(line->v2->x, line->v2->y);
+  const Angle span = angle1 - angle2;
+  if (span >= ANG180) return;  // the back side
+  rw_angle1 = angle1;
+  angle1 -= viewangle;
+  angle2 -= viewangle;
+  if (!clipToView(angle1, angle2, span)) return;
+
+  const int x1 = angleToX(angle1);
+  const int x2 = angleToX(angle2);
+  if (x1 >= x2) return;
+
+  if (!line->backsector) {
+    backsector = nullptr;
+    R_ClipSolidWallSegment(x1, x2 - 1);
+    return;
+  }
+  backsector = R_FakeFlat(line->backsector, &backtemp, nullptr, nullptr, 1);
+  doorclosed = 0;
+  if (backsector->ceilingheight <= frontsector->floorheight ||
+      backsector->floorheight >= frontsector->ceilingheight || (doorclosed = R_DoorClosed())) {
+    R_ClipSolidWallSegment(x1, x2 - 1);
+    return;
+  }
+  if (backsector->ceilingheight != frontsector->ceilingheight ||
+      backsector->floorheight != frontsector->floorheight) {
+    R_ClipPassWallSegment(x1, x2 - 1);
+    return;
+  }
+  // Two sides that look the same leave nothing to draw.
+  const Side* side = line->sidedef;
+  const bool same3d = (!backsector->ffloors && !frontsector->ffloors) || frontsector->tag == backsector->tag;
+  if (backsector->ceilingpic == frontsector->ceilingpic && backsector->floorpic == frontsector->floorpic &&
+      backsector->lightlevel == frontsector->lightlevel && (!side || side->midtexture == 0) &&
+      backsector->floor_xoffs == frontsector->floor_xoffs && backsector->floor_yoffs == frontsector->floor_yoffs &&
+      backsector->ceiling_xoffs == frontsector->ceiling_xoffs &&
+      backsector->ceiling_yoffs == frontsector->ceiling_yoffs &&
+      backsector->floorlightsec == frontsector->floorlightsec &&
+      backsector->ceilinglightsec == frontsector->ceilinglightsec &&
+      backsector->extra_colormap == frontsector->extra_colormap && same3d)
+    return;
+  R_ClipPassWallSegment(x1, x2 - 1);
+}
+
+namespace {
+
+// Light level of a sector's light-transfer sector, or its own.
+int16_t lightOf(const Sector* sec, int32_t lightsec) {
+  if (lightsec >= 0 && lightsec < numsectors) return sectors[lightsec].lightlevel;
+  return sec->lightlevel;
+}
+
+const Sector* sectorAt(int32_t index) {
+  return index >= 0 && index < numsectors ? &sectors[index] : nullptr;
+}
+
+// The height-transfer sector of the sector the viewer stands in.
+const Sector* viewerTransferSector() {
+  const MapObject* viewer = R_ViewerMobj();
+  if (!viewer || !viewer->subsector || !viewer->subsector->sector) return nullptr;
+  return sectorAt(viewer->subsector->sector->heightsec);
+}
+
+void copyFloorPic(Sector* to, const Sector* from) {
+  to->floorpic = from->floorpic;
+  to->floor_xoffs = from->floor_xoffs;
+  to->floor_yoffs = from->floor_yoffs;
+}
+void copyCeilingPic(Sector* to, const Sector* from) {
+  to->ceilingpic = from->ceilingpic;
+  to->ceiling_xoffs = from->ceiling_xoffs;
+  to->ceiling_yoffs = from->ceiling_yoffs;
+}
+// The floor of `to` shows the ceiling of `from`, and the other way round.
+void floorFromCeiling(Sector* to, const Sector* from) {
+  to->floorpic = from->ceilingpic;
+  to->floor_xoffs = from->ceiling_xoffs;
+  to->floor_yoffs = from->ceiling_yoffs;
+}
+void ceilingFromFloor(Sector* to, const Sector* from) {
+  to->ceilingpic = from->floorpic;
+  to->ceiling_xoffs = from->floor_xoffs;
+  to->ceiling_yoffs = from->floor_yoffs;
+}
+
+void lightsFrom(Sector* tempsec, const Sector* s, int* floorlightlevel, int* ceilinglightlevel) {
+  tempsec->lightlevel = s->lightlevel;
+  if (floorlightlevel) *floorlightlevel = lightOf(s, s->floorlightsec);
+  if (ceilinglightlevel) *ceilinglightlevel = lightOf(s, s->ceilinglightsec);
+}
+
+}  // namespace
+
+Sector* R_FakeFlat(Sector* sec, Sector* tempsec, int* floorlightlevel, int* ceilinglightlevel, int back) {
+  if (floorlightlevel) *floorlightlevel = lightOf(sec, sec->floorlightsec);
+  if (ceilinglightlevel) *ceilinglightlevel = lightOf(sec, sec->ceilinglightsec);
+
+  int colormapnum = -1;
+  if (sec->altheightsec == 2 && sec->midmap >= 0) colormapnum = sec->midmap;
+
+  const Sector* s = sectorAt(sec->heightsec);
+  if (s && sec->altheightsec == 0) {
+    const Sector* w = viewerTransferSector();
+    const bool underwater = w && w->floorheight >= viewz;
+    *tempsec = *sec;
+    colormapnum = s->midmap;
+    if (underwater) {
+      tempsec->floorheight = sec->floorheight;
+      tempsec->ceilingheight = s->floorheight - 1;
+    } else {
+      tempsec->floorheight = s->floorheight;
+      tempsec->ceilingheight = s->ceilingheight;
+    }
+    if ((underwater && !back) || s->floorheight >= viewz) {
+      copyFloorPic(tempsec, s);
+      if (underwater) {
+        if (s->ceilingpic == skyflatnum) {
+          tempsec->floorheight = tempsec->ceilingheight + 1;
+          ceilingFromFloor(tempsec, s);
+        } else {
+          copyCeilingPic(tempsec, s);
+        }
+        colormapnum = s->bottommap;
+      }
+      lightsFrom(tempsec, s, floorlightlevel, ceilinglightlevel);
+    } else if (w && viewz >= w->ceilingheight && sec->ceilingheight > s->ceilingheight) {
+      tempsec->ceilingheight = s->ceilingheight;
+      tempsec->floorheight = s->ceilingheight + 1;
+      floorFromCeiling(tempsec, s);
+      copyCeilingPic(tempsec, s);
+      colormapnum = s->topmap;
+      if (s->floorpic != skyflatnum) {
+        tempsec->ceilingheight = sec->ceilingheight;
+        copyFloorPic(tempsec, s);
+      }
+      lightsFrom(tempsec, s, floorlightlevel, ceilinglightlevel);
+    }
+    sec = tempsec;
+  } else if (s && sec->altheightsec == 1) {
+    const Sector* w = viewerTransferSector();
+    *tempsec = *sec;
+    if (w && w->floorheight >= viewz) {
+      colormapnum = s->bottommap;
+      if (floorlightlevel && ceilinglightlevel && sec->floorlightsec >= 0 && sec->floorlightsec < numsectors) {
+        const int16_t light = sectors[sec->floorlightsec].lightlevel;
+        tempsec->lightlevel = light;
+        *floorlightlevel = *ceilinglightlevel = light;
+      }
+      if (s->floorheight < tempsec->ceilingheight) {
+        tempsec->ceilingheight = s->floorheight;
+        ceilingFromFloor(tempsec, s);
+      }
+    } else if (w && viewz >= w->ceilingheight) {
+      colormapnum = s->topmap;
+      if (floorlightlevel && ceilinglightlevel && sec->ceilinglightsec >= 0 && sec->ceilinglightsec < numsectors) {
+        const int16_t light = sectors[sec->ceilinglightsec].lightlevel;
+        tempsec->lightlevel = light;
+        *floorlightlevel = *ceilinglightlevel = light;
+      }
+      if (s->ceilingheight > tempsec->floorheight) {
+        tempsec->floorheight = s->ceilingheight;
+        floorFromCeiling(tempsec, s);
+      }
+    } else {
+      colormapnum = s->midmap;
+      if (s->floorheight > tempsec->floorheight) {
+        tempsec->floorheight = s->floorheight;
+        copyFloorPic(tempsec, s);
+      } else if (floorlightlevel) {
+        *floorlightlevel = tempsec->lightlevel;
+      }
+      if (s->ceilingheight < tempsec->ceilingheight) {
+        tempsec->ceilingheight = s->ceilingheight;
+        copyCeilingPic(tempsec, s);
+      } else if (ceilinglightlevel) {
+        *ceilinglightlevel = tempsec->lightlevel;
+      }
+    }
+    sec = tempsec;
+  }
+
+  sec->extra_colormap =
+      colormapnum >= 0 && colormapnum < num_extra_colormaps ? &extra_colormaps[colormapnum] : nullptr;
+  return sec;
+}
+
+void R_Prep3DFloors(Sector* sector) {
+  // Without 3D floors the list is the one band of the sector itself; the
+  // bands cast by 3D floors come with the 3D-floor records.
+  if (sector->numlights != 1 || !sector->lightlist) {
+    sector->lightlist = static_cast<LightListEntry*>(Z_Malloc(sizeof(LightListEntry), PU_LEVEL, nullptr));
+    sector->numlights = 1;
+  }
+  LightListEntry& entry = sector->lightlist[0];
+  entry.height = sector->ceilingheight + 1;
+  entry.lightlevel = &sector->lightlevel;
+  entry.extra_colormap = sector->extra_colormap;
+  entry.flags = 0;
+  entry.caster = nullptr;
+}
+
+int R_GetPlaneLight(Sector* sector, Fixed planeheight, int underside) {
+  const int n = sector->numlights;
+  if (n <= 1) return n - 1;
+  for (int i = 1; i < n; ++i) {
+    const Fixed h = sector->lightlist[i].height;
+    if (underside ? h < planeheight : h <= planeheight) return i - 1;
+  }
+  return n - 1;
+}
+
+void R_Subsector(int num) {
+  if (num < 0 || num >= numsubsectors) return;
+  ++sscount;
+  Subsector* sub = &subsectors[num];
+  Sector* realsector = sub->sector;
+  if (!realsector) return;
+
+  int floorlightlevel = 0;
+  int ceilinglightlevel = 0;
+  frontsector = R_FakeFlat(realsector, &fronttemp, &floorlightlevel, &ceilinglightlevel, 0);
+  ExtraColormap* floorcolormap = frontsector->extra_colormap;
+  ExtraColormap* ceilingcolormap = frontsector->extra_colormap;
+  realsector->extra_colormap = frontsector->extra_colormap;
+
+  const Sector* transfer = sectorAt(frontsector->heightsec);
+  if (frontsector->floorheight < viewz || (transfer && transfer->ceilingpic == skyflatnum)) {
+    floorplane = R_FindPlane(frontsector->floorheight, frontsector->floorpic, floorlightlevel,
+                             frontsector->floor_xoffs, frontsector->floor_yoffs, floorcolormap, nullptr);
+  } else {
+    floorplane = nullptr;
+  }
+  if (frontsector->ceilingheight > viewz || frontsector->ceilingpic == skyflatnum ||
+      (transfer && transfer->floorpic == skyflatnum)) {
+    ceilingplane = R_FindPlane(frontsector->ceilingheight, frontsector->ceilingpic, ceilinglightlevel,
+                               frontsector->ceiling_xoffs, frontsector->ceiling_yoffs, ceilingcolormap, nullptr);
+  } else {
+    ceilingplane = nullptr;
+  }
+
+  numffloors = 0;
+  R_AddSprites(realsector, frontsector->lightlevel);
+
+  firstseg = nullptr;
+  const int first = sub->firstline;
+  int count = sub->numlines;
+  if (first < 0 || first >= numsegs) return;
+  if (count > numsegs - first) count = numsegs - first;
+  for (int i = 0; i < count; ++i) R_AddLine(&segs[first + i]);
+}
+
+void R_RenderBSPNode(int bspnum) {
+  if (walkdepth == 0) nodevisits = 0;
+  ++walkdepth;
+  while (!(bspnum & NF_SUBSECTOR)) {
+    if (bspnum >= numnodes || ++nodevisits > numnodes) {
+      --walkdepth;
+      return;
+    }
+    const BspNode* node = &nodes[bspnum];
+    const int side = R_PointOnSide(viewx, viewy, node);
+    R_RenderBSPNode(node->children[side]);
+    if (!R_CheckBBox(node->bbox[side ^ 1])) {
+      --walkdepth;
+      return;
+    }
+    bspnum = node->children[side ^ 1];
+  }
+  R_Subsector(bspnum == -1 ? 0 : (bspnum & ~static_cast<int>(NF_SUBSECTOR)));
+  --walkdepth;
+}
+
+void Command_Water_f() {
+  if (COM_Argc() >= 2) {
+    devwaterheight = static_cast<Fixed>(std::atoi(COM_Argv(1))) * FRACUNIT + 1;
+    return;
+  }
+  CONS_Printf("dev_water [height] : set water level (development test)\n");
+  const Player& p = players[consoleplayer[0]];
+  if (p.mo) devwaterheight = p.mo->z + 16 * FRACUNIT + 1;
+}

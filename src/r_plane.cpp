@@ -1,0 +1,378 @@
+// Visplanes, floors, ceilings and sky.
+#include "r_plane.h"
+
+#include <deque>
+#include <vector>
+
+#include "console.h"
+#include "i_util.h"
+#include "r_bsp.h"
+#include "r_colormap.h"
+#include "r_data.h"
+#include "r_defs.h"
+#include "r_draw.h"
+#include "r_main.h"
+#include "r_segs.h"
+#include "r_sky.h"
+#include "tables.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+Visplane* visplanes[MAXVISPLANES];
+Visplane* freehead;
+
+int32_t* spanstart;
+Fixed* cachedheight;
+Fixed* cacheddistance;
+Fixed* cachedxstep;
+Fixed* cachedystep;
+
+Fixed planeheight;
+uint8_t** planezlight;
+Fixed basexscale;
+Fixed baseyscale;
+Fixed xoffs;
+Fixed yoffs;
+Visplane* currentplane;
+
+namespace {
+
+// Every visplane ever made, with its column arrays; records are recycled
+// through the free list and never freed.
+struct PlaneRecord {
+  Visplane plane{};
+  std::vector<uint16_t> topstore;
+  std::vector<uint16_t> bottomstore;
+};
+std::deque<PlaneRecord> planestore;
+int planewidth;  // columns of every record's arrays
+
+std::vector<int32_t> spanstartstore;
+std::vector<Fixed> cachedheightstore, cacheddistancestore, cachedxstepstore, cachedystepstore;
+std::vector<int16_t> ffloorclipstore;  // 2 * MAXFFLOORS arrays of planewidth
+
+void sizePlaneRecord(PlaneRecord& r) {
+  const size_t n = static_cast<size_t>(planewidth) + 2;
+  r.topstore.assign(n, PLANE_UNUSED);
+  r.bottomstore.assign(n, 0);
+  r.plane.top = r.topstore.data() + 1;
+  r.plane.bottom = r.bottomstore.data() + 1;
+}
+
+Visplane* newVisplane() {
+  if (freehead) {
+    Visplane* pl = freehead;
+    freehead = pl->next;
+    return pl;
+  }
+  planestore.emplace_back();
+  sizePlaneRecord(planestore.back());
+  return &planestore.back().plane;
+}
+
+void clearColumns(Visplane* pl) {
+  for (int x = -1; x <= planewidth; ++x) {
+    pl->top[x] = PLANE_UNUSED;
+    pl->bottom[x] = 0;
+  }
+}
+
+void setBaseScales(Angle angle) {
+  const unsigned fine = (angle - ANG90) >> 19;
+  basexscale = FixedDiv(finecosine[fine], centerxfrac);
+  baseyscale = -FixedDiv(finesine[fine], centerxfrac);
+}
+
+// Side of a square flat from its lump length.
+int flatSideForLength(int length) {
+  switch (length) {
+    case 1024: return 32;
+    case 16384: return 128;
+    case 65536: return 256;
+    case 262144: return 512;
+    case 1048576: return 1024;
+    case 4194304: return 2048;
+    default: return 64;
+  }
+}
+
+int log2of(int side) {
+  int n = 0;
+  while ((1 << n) < side) ++n;
+  return n;
+}
+
+}  // namespace
+
+void R_ReclassPlaneBuffers(int width, int height) {
+  planewidth = width > 0 ? width : 1;
+  for (PlaneRecord& r : planestore) sizePlaneRecord(r);
+  const size_t h = static_cast<size_t>(height > 0 ? height : 1);
+  spanstartstore.assign(h, 0);
+  cachedheightstore.assign(h, 0);
+  cacheddistancestore.assign(h, 0);
+  cachedxstepstore.assign(h, 0);
+  cachedystepstore.assign(h, 0);
+  spanstart = spanstartstore.data();
+  cachedheight = cachedheightstore.data();
+  cacheddistance = cacheddistancestore.data();
+  cachedxstep = cachedxstepstore.data();
+  cachedystep = cachedystepstore.data();
+  const size_t w = static_cast<size_t>(planewidth);
+  ffloorclipstore.assign(w * 2 * MAXFFLOORS, 0);
+  for (int i = 0; i < MAXFFLOORS; ++i) {
+    ffloor[i].f_clip = ffloorclipstore.data() + w * (2 * i);
+    ffloor[i].c_clip = ffloorclipstore.data() + w * (2 * i + 1);
+  }
+}
+
+void R_InitPlanes() {}
+
+void R_ClearPlanes(Player*) {
+  const int clipvalue = con_clipviewtop;
+  for (int x = 0; x < viewwidth; ++x) {
+    floorclip[x] = static_cast<int16_t>(viewheight);
+    ceilingclip[x] = static_cast<int16_t>(clipvalue);
+    frontscale[x] = 0x7fffffff;
+    for (int i = 0; i < MAXFFLOORS; ++i) {
+      ffloor[i].f_clip[x] = static_cast<int16_t>(viewheight);
+      ffloor[i].c_clip[x] = static_cast<int16_t>(clipvalue);
+    }
+  }
+  numffloors = 0;
+  for (int i = 0; i < MAXVISPLANES; ++i) {
+    while (visplanes[i]) {
+      Visplane* pl = visplanes[i];
+      visplanes[i] = pl->next;
+      pl->next = freehead;
+      freehead = pl;
+    }
+  }
+  lastopening = 0;
+  for (int y = 0; y < vid.height; ++y) cachedheight[y] = 0;
+  setBaseScales(viewangle);
+}
+
+Visplane* R_FindPlane(Fixed height, int picnum, int lightlevel, Fixed xoff, Fixed yoff, ExtraColormap* colormap,
+                      FakeFloor* ffloor) {
+  xoff += viewx;
+  yoff -= viewy;
+  if (picnum == skyflatnum) {
+    height = 0;
+    lightlevel = 0;
+  }
+  const unsigned hash =
+      (static_cast<unsigned>(height) * 7u + static_cast<unsigned>(picnum) * 3u + static_cast<unsigned>(lightlevel)) &
+      (MAXVISPLANES - 1);
+  if (!ffloor) {
+    for (Visplane* check = visplanes[hash]; check; check = check->next) {
+      if (height == check->height && picnum == check->picnum && lightlevel == check->lightlevel &&
+          xoff == check->xoffs && yoff == check->yoffs && colormap == check->extra_colormap &&
+          !check->ffloor && check->viewz == viewz && check->viewangle == viewangle)
+        return check;
+    }
+  }
+  Visplane* check = newVisplane();
+  check->next = visplanes[hash];
+  visplanes[hash] = check;
+  check->height = height;
+  check->picnum = picnum;
+  check->lightlevel = lightlevel;
+  check->minx = vid.width;
+  check->maxx = -1;
+  check->xoffs = xoff;
+  check->yoffs = yoff;
+  check->extra_colormap = colormap;
+  check->ffloor = ffloor;
+  check->viewz = viewz;
+  check->viewangle = viewangle;
+  check->high = check->low = 0;
+  clearColumns(check);
+  return check;
+}
+
+Visplane* R_CheckPlane(Visplane* pl, int start, int stop) {
+  int intrl, intrh, unionl, unionh;
+  if (start < pl->minx) {
+    intrl = pl->minx;
+    unionl = start;
+  } else {
+    unionl = pl->minx;
+    intrl = start;
+  }
+  if (stop > pl->maxx) {
+    intrh = pl->maxx;
+    unionh = stop;
+  } else {
+    unionh = pl->maxx;
+    intrh = stop;
+  }
+  int x = intrl;
+  while (x <= intrh && pl->top[x] == PLANE_UNUSED) ++x;
+  if (x > intrh) {
+    pl->minx = unionl;
+    pl->maxx = unionh;
+    return pl;
+  }
+  // A column is taken already: continue in a new plane of the same kind.
+  const unsigned hash = (static_cast<unsigned>(pl->height) * 7u + static_cast<unsigned>(pl->picnum) * 3u +
+                         static_cast<unsigned>(pl->lightlevel)) &
+                        (MAXVISPLANES - 1);
+  Visplane* fresh = newVisplane();
+  fresh->next = visplanes[hash];
+  visplanes[hash] = fresh;
+  fresh->height = pl->height;
+  fresh->picnum = pl->picnum;
+  fresh->lightlevel = pl->lightlevel;
+  fresh->xoffs = pl->xoffs;
+  fresh->yoffs = pl->yoffs;
+  fresh->extra_colormap = pl->extra_colormap;
+  fresh->ffloor = pl->ffloor;
+  fresh->viewz = pl->viewz;
+  fresh->viewangle = pl->viewangle;
+  fresh->minx = start;
+  fresh->maxx = stop;
+  fresh->high = fresh->low = 0;
+  clearColumns(fresh);
+  return fresh;
+}
+
+void R_ExpandPlane(Visplane* pl, int start, int stop) {
+  if (start < pl->minx) pl->minx = start;
+  if (stop > pl->maxx) pl->maxx = stop;
+}
+
+void R_MapPlane(int y, int x1, int x2) {
+  if (y < 0 || y >= viewheight || x1 > x2 || x1 < 0 || x2 >= viewwidth) return;
+  Fixed distance;
+  if (planeheight != cachedheight[y]) {
+    cachedheight[y] = planeheight;
+    distance = cacheddistance[y] = FixedMul(planeheight, yslope[y]);
+    ds_xstep = cachedxstep[y] = FixedMul(distance, basexscale);
+    ds_ystep = cachedystep[y] = FixedMul(distance, baseyscale);
+  } else {
+    distance = cacheddistance[y];
+    ds_xstep = cachedxstep[y];
+    ds_ystep = cachedystep[y];
+  }
+  const Fixed length = FixedMul(distance, distscale[x1]);
+  const unsigned angle = (currentplane->viewangle + xtoviewangle[x1]) >> 19;
+  ds_xfrac = xoffs + FixedMul(finecosine[angle], length);
+  ds_yfrac = yoffs - FixedMul(finesine[angle], length);
+
+  if (fixedcolormap) {
+    ds_colormap = fixedcolormap;
+  } else {
+    unsigned index = static_cast<unsigned>(distance) >> LIGHTZSHIFT;
+    if (index >= MAXLIGHTZ) index = MAXLIGHTZ - 1;
+    ds_colormap = planezlight[index];
+    const ExtraColormap* extra = currentplane->extra_colormap;
+    if (extra && extra->colormap && colormaps) ds_colormap = extra->colormap + (ds_colormap - colormaps);
+  }
+  ds_y = y;
+  ds_x1 = x1;
+  ds_x2 = x2;
+  if (spanfunc) spanfunc();
+}
+
+void R_MakeSpans(int x, int t1, int b1, int t2, int b2) {
+  // Rows outside the per-row arrays are never part of a plane.
+  const int rows = vid.height;
+  while (t1 < t2 && t1 <= b1) {
+    if (t1 >= 0 && t1 < rows) R_MapPlane(t1, spanstart[t1], x - 1);
+    ++t1;
+  }
+  while (b1 > b2 && b1 >= t1) {
+    if (b1 >= 0 && b1 < rows) R_MapPlane(b1, spanstart[b1], x - 1);
+    --b1;
+  }
+  while (t2 < t1 && t2 <= b2) {
+    if (t2 >= 0 && t2 < rows) spanstart[t2] = x;
+    ++t2;
+  }
+  while (b2 > b1 && b2 >= t2) {
+    if (b2 >= 0 && b2 < rows) spanstart[b2] = x;
+    --b2;
+  }
+}
+
+void R_DrawSinglePlane(Visplane* pl, int fetchflat) {
+  if (pl->minx > pl->maxx) return;
+  spanfunc = basespanfunc;
+  currentplane = pl;
+
+  const bool fog = pl->extra_colormap && pl->extra_colormap->fog;
+  int light = (pl->lightlevel >> LIGHTSEGSHIFT) + (fog ? 0 : extralight);
+
+  if (pl->viewangle != viewangle) {
+    for (int y = 0; y < vid.height; ++y) cachedheight[y] = 0;
+    viewangle = pl->viewangle;
+    setBaseScales(viewangle);
+  }
+
+  void* flatblock = nullptr;
+  if (fetchflat) {
+    if (pl->picnum < 0 || pl->picnum >= numlevelflats || !levelflats) return;
+    const int lump = levelflats[pl->picnum].lumpnum;
+    flatblock = R_GetFlat(lump);
+    if (!flatblock) return;
+    ds_source = static_cast<uint8_t*>(flatblock);
+    flatsize = flatSideForLength(W_LumpLength(lump));
+    flatsubtract = log2of(flatsize);
+    flatmask = flatsize * (flatsize - 1);
+  }
+
+  xoffs = pl->xoffs;
+  yoffs = pl->yoffs;
+  planeheight = pl->height - pl->viewz;
+  if (planeheight < 0) planeheight = -planeheight;
+  if (light < 0) light = 0;
+  if (light >= LIGHTLEVELS) light = LIGHTLEVELS - 1;
+  planezlight = zlight[light];
+
+  pl->top[pl->maxx + 1] = PLANE_UNUSED;
+  pl->top[pl->minx - 1] = PLANE_UNUSED;
+  for (int x = pl->minx; x <= pl->maxx + 1; ++x)
+    R_MakeSpans(x, pl->top[x - 1], pl->bottom[x - 1], pl->top[x], pl->bottom[x]);
+
+  if (flatblock) Z_ChangeTag(flatblock, PU_CACHE);
+}
+
+void R_DrawPlanes() {
+  spanfunc = basespanfunc;
+  for (int i = 0; i < MAXVISPLANES; ++i) {
+    for (Visplane* pl = visplanes[i]; pl; pl = pl->next) {
+      if (pl->ffloor) continue;
+      if (pl->picnum == skyflatnum) {
+        if (pl->minx > pl->maxx || skytexture <= 0 || skytexture >= numtextures) continue;
+        dc_texheight = textureheight[skytexture] >> FRACBITS;
+        dc_iscale = skyscale;
+        dc_colormap = colormaps;  // the sky is never darkened
+        dc_texturemid = skytexturemid;
+        for (int x = pl->minx; x <= pl->maxx; ++x) {
+          if (pl->top[x] == PLANE_UNUSED || pl->top[x] > pl->bottom[x]) continue;
+          dc_yl = pl->top[x];
+          dc_yh = pl->bottom[x];
+          dc_x = x;
+          const int column = static_cast<int>((xtoviewangle[x] + viewangle) >> 22);
+          dc_source = R_GetColumn(skytexture, column);
+          if (dc_source && skycolfunc) skycolfunc();
+        }
+        continue;
+      }
+      R_DrawSinglePlane(pl, 1);
+    }
+  }
+}
+
+void R_PlaneBounds(Visplane* plane) {
+  int hi = 0xffff;
+  int lo = 0;
+  for (int x = plane->minx; x <= plane->maxx; ++x) {
+    if (plane->top[x] == PLANE_UNUSED) continue;
+    if (plane->top[x] < hi) hi = plane->top[x];
+    if (plane->bottom[x] > lo) lo = plane->bottom[x];
+  }
+  plane->high = hi;
+  plane->low = lo;
+}

@@ -1,0 +1,490 @@
+// Wall segments, drawsegs and openings.
+#include "r_segs.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "r_colormap.h"
+#include "r_data.h"
+#include "r_draw.h"
+#include "r_main.h"
+#include "r_plane.h"
+#include "r_splats.h"
+#include "tables.h"
+
+DrawSeg* drawsegs;
+int maxdrawsegs;
+DrawSeg* ds_p;
+DrawSeg* firstseg;
+DrawSeg* firstnewseg;
+
+int16_t* openings;
+int32_t maxopenings;
+int32_t lastopening;
+
+int16_t* floorclip;
+int16_t* ceilingclip;
+int16_t* last_floorclip;
+int16_t* last_ceilingclip;
+int32_t* frontscale;
+
+Side* sidedef;
+Line* linedef;
+int rw_x;
+int rw_stopx;
+Angle rw_normalangle;
+Fixed rw_distance;
+Fixed rw_offset;
+Fixed rw_offset2;
+Angle rw_centerangle;
+Fixed rw_scale;
+Fixed rw_scalestep;
+Fixed rw_midtexturemid;
+Fixed rw_toptexturemid;
+Fixed rw_bottomtexturemid;
+int segtextured;
+int markfloor;
+int markceiling;
+int maskedtexture;
+
+namespace {
+
+std::vector<DrawSeg> drawsegstore;
+std::vector<std::unique_ptr<int32_t[]>> frontscalestore;  // one per drawseg slot
+std::vector<int16_t> openingstore;
+std::vector<int16_t> floorclipstore, ceilingclipstore, lastfloorstore, lastceilingstore;
+std::vector<int32_t> frontscalecolumns;
+int bufferwidth;
+
+int midtexture, toptexture, bottomtexture;
+Fixed worldtop, worldbottom, worldhigh, worldlow;
+Fixed pixhigh, pixlow, pixhighstep, pixlowstep;
+Fixed topfrac, topstep, bottomfrac, bottomstep;
+
+constexpr int HEIGHTBITS = 12;
+constexpr int HEIGHTUNIT = 1 << HEIGHTBITS;
+
+// The texture to draw for a side's texture number, after animation; 0 for
+// none or a number outside the texture table.
+int drawnTexture(int tex) {
+  if (tex <= 0 || tex >= numtextures) return 0;
+  int t = texturetranslation ? texturetranslation[tex] : tex;
+  return t > 0 && t < numtextures ? t : 0;
+}
+
+Fixed heightOf(int tex) {
+  if (tex <= 0 || tex >= numtextures || !textureheight) return 0;
+  return textureheight[tex];
+}
+
+// Grows the drawseg array by 128 records, keeping every record and
+// rebasing the pointers into it.
+void growDrawSegs() {
+  const ptrdiff_t used = ds_p - drawsegs;
+  const ptrdiff_t first = firstseg ? firstseg - drawsegs : -1;
+  const ptrdiff_t firstnew = firstnewseg ? firstnewseg - drawsegs : -1;
+  const size_t newsize = drawsegstore.size() + 128;
+  drawsegstore.resize(newsize);
+  while (frontscalestore.size() < newsize)
+    frontscalestore.emplace_back(new int32_t[static_cast<size_t>(bufferwidth > 0 ? bufferwidth : 1)]());
+  drawsegs = drawsegstore.data();
+  maxdrawsegs = static_cast<int>(newsize);
+  for (size_t i = 0; i < newsize; ++i) drawsegs[i].frontscale = frontscalestore[i].get();
+  ds_p = drawsegs + used;
+  firstseg = first >= 0 ? drawsegs + first : nullptr;
+  firstnewseg = firstnew >= 0 ? drawsegs + firstnew : nullptr;
+}
+
+// Makes room for `needed` more opening entries. Drawsegs keep indices, so
+// nothing else changes when the array moves.
+void reserveOpenings(int32_t needed) {
+  if (static_cast<int64_t>(lastopening) + needed <= maxopenings) return;
+  int64_t size = maxopenings > 0 ? maxopenings : 16384;
+  while (size < static_cast<int64_t>(lastopening) + needed) size *= 2;
+  openingstore.resize(static_cast<size_t>(size));
+  openings = openingstore.data();
+  maxopenings = static_cast<int32_t>(size);
+}
+
+int32_t takeOpenings(int count) {
+  const int32_t at = lastopening;
+  lastopening += count;
+  return at;
+}
+
+uint8_t* intoExtraColormap(uint8_t* table, const ExtraColormap* extra) {
+  if (!extra || !extra->colormap || fixedcolormap || !colormaps) return table;
+  return extra->colormap + (table - colormaps);
+}
+
+// Clamps a light level index to the table range.
+int clampLight(int n) { return n < 0 ? 0 : (n >= LIGHTLEVELS ? LIGHTLEVELS - 1 : n); }
+
+void drawColumn(int tex, Fixed texturemid, int texturecolumn, int yl, int yh) {
+  dc_yl = yl;
+  dc_yh = yh;
+  dc_texturemid = texturemid;
+  dc_source = R_GetColumn(tex, texturecolumn);
+  dc_texheight = textureheight ? textureheight[tex] >> FRACBITS : 0;
+  if (dc_source && colfunc) colfunc();
+}
+
+}  // namespace
+
+const int16_t* R_DrawSegColumns(const DrawSeg* ds, int32_t ref) {
+  if (ref == DS_SCREENHEIGHT) return screenheightarray + ds->x1;
+  if (ref == DS_NEGONE) return negonearray + ds->x1;
+  if (ref < 0) return nullptr;
+  return openings + ref;
+}
+
+int16_t R_DrawSegEntry(const DrawSeg* ds, int32_t ref, int x) { return R_DrawSegColumns(ds, ref)[x - ds->x1]; }
+
+void R_ReclassSegBuffers(int width) {
+  bufferwidth = width;
+  const size_t w = static_cast<size_t>(width > 0 ? width : 1);
+  floorclipstore.assign(w, 0);
+  ceilingclipstore.assign(w, 0);
+  lastfloorstore.assign(w, 0);
+  lastceilingstore.assign(w, 0);
+  frontscalecolumns.assign(w, 0x7fffffff);
+  floorclip = floorclipstore.data();
+  ceilingclip = ceilingclipstore.data();
+  last_floorclip = lastfloorstore.data();
+  last_ceilingclip = lastceilingstore.data();
+  frontscale = frontscalecolumns.data();
+  for (size_t i = 0; i < frontscalestore.size(); ++i) {
+    frontscalestore[i].reset(new int32_t[w]());
+    drawsegstore[i].frontscale = frontscalestore[i].get();
+  }
+}
+
+void R_RenderSegLoop() {
+  const bool onesided = backsector == nullptr;
+  const ExtraColormap* extra = frontsector->extra_colormap;
+  int texturecolumn = 0;
+  int16_t* maskedcol = maskedtexture && ds_p->maskedtexturecol >= 0 ? openings + ds_p->maskedtexturecol : nullptr;
+
+  for (; rw_x < rw_stopx; ++rw_x) {
+    const int x = rw_x;
+    int yl = (topfrac + HEIGHTUNIT - 1) >> HEIGHTBITS;
+    if (yl < ceilingclip[x] + 1) yl = ceilingclip[x] + 1;
+
+    if (markceiling) {
+      const int top = ceilingclip[x] + 1;
+      int bottom = yl - 1;
+      if (bottom >= floorclip[x]) bottom = floorclip[x] - 1;
+      if (top <= bottom) {
+        ceilingplane->top[x] = static_cast<uint16_t>(top);
+        ceilingplane->bottom[x] = static_cast<uint16_t>(bottom);
+      }
+    }
+
+    int yh = bottomfrac >> HEIGHTBITS;
+    if (yh >= floorclip[x]) yh = floorclip[x] - 1;
+
+    if (markfloor) {
+      int top = yh + 1;
+      const int bottom = floorclip[x] - 1;
+      if (top <= ceilingclip[x]) top = ceilingclip[x] + 1;
+      if (top <= bottom) {
+        floorplane->top[x] = static_cast<uint16_t>(top);
+        floorplane->bottom[x] = static_cast<uint16_t>(bottom);
+      }
+    }
+
+    if (segtextured) {
+      const unsigned angle = ((rw_centerangle + xtoviewangle[x]) >> 19) & (FINEANGLES_HALF - 1);
+      texturecolumn = (rw_offset - FixedMul(finetangent[angle], rw_distance)) >> FRACBITS;
+      int index = rw_scale >> LIGHTSCALESHIFT;
+      if (index >= MAXLIGHTSCALE) index = MAXLIGHTSCALE - 1;
+      if (index < 0) index = 0;
+      dc_colormap = walllights ? intoExtraColormap(walllights[index], extra) : nullptr;
+      dc_x = x;
+      dc_iscale = static_cast<Fixed>(0xffffffffu / static_cast<uint32_t>(rw_scale > 0 ? rw_scale : 1));
+    }
+
+    frontscale[x] = rw_scale;
+
+    if (onesided) {
+      if (midtexture) drawColumn(midtexture, rw_midtexturemid, texturecolumn, yl, yh);
+      ceilingclip[x] = static_cast<int16_t>(viewheight);
+      floorclip[x] = -1;
+    } else {
+      if (toptexture) {
+        int mid = pixhigh >> HEIGHTBITS;
+        pixhigh += pixhighstep;
+        if (mid >= floorclip[x]) mid = floorclip[x] - 1;
+        if (mid >= yl) {
+          drawColumn(toptexture, rw_toptexturemid, texturecolumn, yl, mid);
+          ceilingclip[x] = static_cast<int16_t>(mid);
+        } else {
+          ceilingclip[x] = static_cast<int16_t>(yl - 1);
+        }
+      } else if (markceiling) {
+        ceilingclip[x] = static_cast<int16_t>(yl - 1);
+      }
+
+      if (bottomtexture) {
+        int mid = (pixlow + HEIGHTUNIT - 1) >> HEIGHTBITS;
+        pixlow += pixlowstep;
+        if (mid <= ceilingclip[x]) mid = ceilingclip[x] + 1;
+        if (mid <= yh) {
+          drawColumn(bottomtexture, rw_bottomtexturemid, texturecolumn, mid, yh);
+          floorclip[x] = static_cast<int16_t>(mid);
+        } else {
+          floorclip[x] = static_cast<int16_t>(yh + 1);
+        }
+      } else if (markfloor) {
+        floorclip[x] = static_cast<int16_t>(yh + 1);
+      }
+
+      if (maskedcol) maskedcol[x - ds_p->x1] = static_cast<int16_t>(texturecolumn);
+    }
+
+    rw_scale += rw_scalestep;
+    topfrac += topstep;
+    bottomfrac += bottomstep;
+  }
+}
+
+void R_StoreWallRange(int start, int stop) {
+  if (start > stop || start < 0 || stop >= viewwidth || !curline || !frontsector) return;
+  if (ds_p == drawsegs + maxdrawsegs) growDrawSegs();
+
+  sidedef = curline->sidedef;
+  linedef = curline->linedef;
+  if (!sidedef || !linedef) return;
+  linedef->flags |= ML_MAPPED;  // seen: the overhead map shows it
+
+  rw_normalangle = curline->angle + ANG90;
+  Angle offsetangle = rw_normalangle - rw_angle1;
+  if (static_cast<int32_t>(offsetangle) < 0) offsetangle = 0u - offsetangle;
+  if (offsetangle > ANG90) offsetangle = ANG90;
+  const Angle distangle = ANG90 - offsetangle;
+  const Fixed hyp = R_PointToDist(curline->v1->x, curline->v1->y);
+  rw_distance = FixedMul(hyp, finesine[distangle >> 19]);
+
+  DrawSeg* ds = ds_p;
+  ds->x1 = rw_x = start;
+  ds->x2 = stop;
+  ds->curline = curline;
+  rw_stopx = stop + 1;
+
+  const int count = stop - start + 1;
+  reserveOpenings(4 * count);
+
+  rw_scale = ds->scale1 = R_ScaleFromGlobalAngle(viewangle + xtoviewangle[start]);
+  if (stop > start) {
+    ds->scale2 = R_ScaleFromGlobalAngle(viewangle + xtoviewangle[stop]);
+    ds->scalestep = rw_scalestep = (ds->scale2 - rw_scale) / (stop - start);
+  } else {
+    ds->scale2 = ds->scale1;
+    ds->scalestep = rw_scalestep = 0;
+  }
+
+  worldtop = frontsector->ceilingheight - viewz;
+  worldbottom = frontsector->floorheight - viewz;
+
+  midtexture = toptexture = bottomtexture = maskedtexture = 0;
+  ds->maskedtexturecol = DS_NONE;
+  ds->thicksidecol = DS_NONE;
+  ds->numthicksides = 0;
+  ds->numffloorplanes = 0;
+  std::memset(ds->ffloorplanes, 0, sizeof ds->ffloorplanes);
+  std::memset(ds->thicksides, 0, sizeof ds->thicksides);
+
+  if (!backsector) {
+    midtexture = drawnTexture(sidedef->midtexture);
+    markfloor = markceiling = 1;
+    if (linedef->flags & ML_DONTPEGBOTTOM)
+      rw_midtexturemid = frontsector->floorheight + heightOf(sidedef->midtexture) - viewz;
+    else
+      rw_midtexturemid = worldtop;
+    rw_midtexturemid += sidedef->rowoffset;
+    ds->silhouette = SIL_BOTH;
+    ds->sprtopclip = DS_SCREENHEIGHT;
+    ds->sprbottomclip = DS_NEGONE;
+    ds->bsilheight = MAXINT;
+    ds->tsilheight = MININT;
+  } else {
+    ds->sprtopclip = ds->sprbottomclip = DS_NONE;
+    ds->silhouette = 0;
+    if (frontsector->floorheight > backsector->floorheight) {
+      ds->silhouette = SIL_BOTTOM;
+      ds->bsilheight = frontsector->floorheight;
+    } else if (backsector->floorheight > viewz) {
+      ds->silhouette = SIL_BOTTOM;
+      ds->bsilheight = MAXINT;
+    }
+    if (frontsector->ceilingheight < backsector->ceilingheight) {
+      ds->silhouette |= SIL_TOP;
+      ds->tsilheight = frontsector->ceilingheight;
+    } else if (backsector->ceilingheight < viewz) {
+      ds->silhouette |= SIL_TOP;
+      ds->tsilheight = MININT;
+    }
+    if (backsector->ceilingheight <= frontsector->floorheight) {
+      ds->sprbottomclip = DS_NEGONE;
+      ds->bsilheight = MAXINT;
+      ds->silhouette |= SIL_BOTTOM;
+    }
+    if (backsector->floorheight >= frontsector->ceilingheight) {
+      ds->sprtopclip = DS_SCREENHEIGHT;
+      ds->tsilheight = MININT;
+      ds->silhouette |= SIL_TOP;
+    }
+    if (doorclosed) {
+      ds->sprbottomclip = DS_NEGONE;
+      ds->bsilheight = MAXINT;
+      ds->sprtopclip = DS_SCREENHEIGHT;
+      ds->tsilheight = MININT;
+      ds->silhouette = SIL_BOTH;
+    }
+
+    worldhigh = backsector->ceilingheight - viewz;
+    worldlow = backsector->floorheight - viewz;
+    if (frontsector->ceilingpic == skyflatnum && backsector->ceilingpic == skyflatnum) worldtop = worldhigh;
+
+    // 3D-floor lists that differ force the marks even between equal planes.
+    const bool ffloorsdiffer =
+        (frontsector->ffloors || backsector->ffloors) && frontsector->tag != backsector->tag;
+    if (worldlow != worldbottom || backsector->floorpic != frontsector->floorpic ||
+        backsector->lightlevel != frontsector->lightlevel || backsector->floor_xoffs != frontsector->floor_xoffs ||
+        backsector->floor_yoffs != frontsector->floor_yoffs ||
+        backsector->floorlightsec != frontsector->floorlightsec ||
+        backsector->extra_colormap != frontsector->extra_colormap || frontsector->heightsec != -1)
+      markfloor = 1;
+    else
+      markfloor = ffloorsdiffer;
+
+    if (worldhigh != worldtop || backsector->ceilingpic != frontsector->ceilingpic ||
+        backsector->lightlevel != frontsector->lightlevel ||
+        backsector->ceiling_xoffs != frontsector->ceiling_xoffs ||
+        backsector->ceiling_yoffs != frontsector->ceiling_yoffs ||
+        backsector->ceilinglightsec != frontsector->ceilinglightsec ||
+        backsector->extra_colormap != frontsector->extra_colormap ||
+        (frontsector->heightsec != -1 && frontsector->ceilingpic != skyflatnum))
+      markceiling = 1;
+    else
+      markceiling = ffloorsdiffer;
+
+    if (backsector->ceilingheight <= frontsector->floorheight ||
+        backsector->floorheight >= frontsector->ceilingheight)
+      markceiling = markfloor = 1;
+
+    if (worldhigh < worldtop) {
+      toptexture = drawnTexture(sidedef->toptexture);
+      if (linedef->flags & ML_DONTPEGTOP)
+        rw_toptexturemid = worldtop;
+      else
+        rw_toptexturemid = backsector->ceilingheight + heightOf(sidedef->toptexture) - viewz;
+    }
+    if (worldlow > worldbottom) {
+      bottomtexture = drawnTexture(sidedef->bottomtexture);
+      rw_bottomtexturemid = (linedef->flags & ML_DONTPEGBOTTOM) ? worldtop : worldlow;
+    }
+    rw_toptexturemid += sidedef->rowoffset;
+    rw_bottomtexturemid += sidedef->rowoffset;
+
+    if (sidedef->midtexture) {
+      ds->maskedtexturecol = takeOpenings(count);
+      maskedtexture = 1;
+    }
+  }
+
+  segtextured = midtexture | toptexture | bottomtexture | maskedtexture | ds->numthicksides;
+  if (segtextured) {
+    offsetangle = rw_normalangle - rw_angle1;
+    const bool leftof = offsetangle < ANG180;
+    if (static_cast<int32_t>(offsetangle) < 0) offsetangle = 0u - offsetangle;
+    if (offsetangle > ANG90) offsetangle = ANG90;
+    rw_offset = FixedMul(hyp, finesine[offsetangle >> 19]);
+    if (leftof) rw_offset = -rw_offset;
+    rw_offset += curline->offset;
+    rw_offset2 = rw_offset;
+    rw_offset += sidedef->textureoffset;
+    rw_centerangle = ANG90 + viewangle - rw_normalangle;
+    if (!fixedcolormap) {
+      int lightnum = (frontsector->lightlevel >> LIGHTSEGSHIFT) + extralight;
+      if (curline->v1->y == curline->v2->y)
+        --lightnum;
+      else if (curline->v1->x == curline->v2->x)
+        ++lightnum;
+      walllights = scalelight[clampLight(lightnum)];
+    }
+  }
+
+  if (frontsector->heightsec == -1) {
+    if (frontsector->floorheight >= viewz) markfloor = 0;
+    if (frontsector->ceilingheight <= viewz && frontsector->ceilingpic != skyflatnum) markceiling = 0;
+  }
+
+  worldtop >>= 4;
+  worldbottom >>= 4;
+  topstep = -FixedMul(rw_scalestep, worldtop);
+  topfrac = (centeryfrac / 16) - FixedMul(worldtop, rw_scale);
+  bottomstep = -FixedMul(rw_scalestep, worldbottom);
+  bottomfrac = (centeryfrac / 16) - FixedMul(worldbottom, rw_scale);
+
+  if (backsector) {
+    worldhigh >>= 4;
+    worldlow >>= 4;
+    if (worldhigh < worldtop) {
+      pixhigh = (centeryfrac / 16) - FixedMul(worldhigh, rw_scale);
+      pixhighstep = -FixedMul(rw_scalestep, worldhigh);
+    }
+    if (worldlow > worldbottom) {
+      pixlow = (centeryfrac / 16) - FixedMul(worldlow, rw_scale);
+      pixlowstep = -FixedMul(rw_scalestep, worldlow);
+    }
+  }
+
+  if (markceiling) {
+    if (ceilingplane)
+      ceilingplane = R_CheckPlane(ceilingplane, rw_x, rw_stopx - 1);
+    else
+      markceiling = 0;
+  }
+  if (markfloor) {
+    if (floorplane)
+      floorplane = R_CheckPlane(floorplane, rw_x, rw_stopx - 1);
+    else
+      markfloor = 0;
+  }
+
+  if (linedef->splats) {
+    std::memcpy(last_ceilingclip + start, ceilingclip + start, sizeof(int16_t) * static_cast<size_t>(count));
+    std::memcpy(last_floorclip + start, floorclip + start, sizeof(int16_t) * static_cast<size_t>(count));
+    R_RenderSegLoop();
+    R_DrawWallSplats();
+  } else {
+    R_RenderSegLoop();
+  }
+  colfunc = basecolfunc;
+
+  if (((ds->silhouette & SIL_TOP) || maskedtexture) && ds->sprtopclip == DS_NONE) {
+    ds->sprtopclip = takeOpenings(count);
+    std::memcpy(openings + ds->sprtopclip, ceilingclip + start, sizeof(int16_t) * static_cast<size_t>(count));
+  }
+  if (((ds->silhouette & SIL_BOTTOM) || maskedtexture) && ds->sprbottomclip == DS_NONE) {
+    ds->sprbottomclip = takeOpenings(count);
+    std::memcpy(openings + ds->sprbottomclip, floorclip + start, sizeof(int16_t) * static_cast<size_t>(count));
+  }
+  if (maskedtexture && !(ds->silhouette & SIL_TOP)) {
+    ds->silhouette |= SIL_TOP;
+    ds->tsilheight = sidedef->midtexture ? MININT : MAXINT;
+  }
+  if (maskedtexture && !(ds->silhouette & SIL_BOTTOM)) {
+    ds->silhouette |= SIL_BOTTOM;
+    ds->bsilheight = sidedef->midtexture ? MAXINT : MININT;
+  }
+  ++ds_p;
+}
+
+void R_ClearDrawSegs() {
+  ds_p = drawsegs;
+  firstseg = nullptr;
+  firstnewseg = nullptr;
+}

@@ -1,0 +1,13 @@
+// Status bar.
+#pragma once
+
+#include <cstdint>
+
+// The layout must be rebuilt before the next drawing.
+extern int st_recalc;
+// The overlay HUD replaces the bar (set by the view size).
+extern int st_overlay;
+// The 64 x 64 flat tiled around a reduced view; NULL until set.
+extern uint8_t* scr_borderpatch;
+// Change function of st_transparent.
+void ST_TransSTChange();
