@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <glib.h>
 
 #include "console.h"
 #include "d_prof.h"
 #include "i_system.h"
-#include "m_misc.h"
 
 // ---- Numbers in text ------------------------------------------------------
 
@@ -346,6 +347,22 @@ static void COM_Echo_f() {
   CONS_Printf("\n");
 }
 
+// Reads a whole script. Scripts are read outside the zone so that a file of
+// any size runs, whatever the zone holds.
+static bool ReadScript(const char* path, std::string& text) {
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+    std::fclose(file);
+    return false;
+  }
+  text.resize(static_cast<size_t>(info.st_size));
+  const size_t got = std::fread(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  return got == text.size();
+}
+
 static void COM_Exec_f() {
   if (COM_Argc() != 2) {
     CONS_Printf("exec <filename> : run a script file\n");
@@ -355,17 +372,14 @@ static void COM_Exec_f() {
     CONS_Printf("couldn't execute file %s: too many scripts run at once\n", COM_Argv(1));
     return;
   }
-  uint8_t* data = nullptr;
-  const size_t size = FIL_ReadFile(COM_Argv(1), &data);
-  if (!size) {
+  std::string text;
+  if (!ReadScript(COM_Argv(1), text)) {
     CONS_Printf("couldn't execute file %s\n", COM_Argv(1));
     return;
   }
   CONS_Printf("executing %s\n", COM_Argv(1));
   // The line end keeps the file's last line apart from the pending text.
-  std::string text(reinterpret_cast<const char*>(data), size);
   text += '\n';
-  g_free(data);
   InsertUnbounded(text);
 }
 

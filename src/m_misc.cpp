@@ -20,6 +20,8 @@
 #include "i_system.h"
 #include "i_util.h"
 #include "m_argv.h"
+#include "w_wad.h"
+#include "z_zone.h"
 
 char configfile[1024] = "vantor.cfg";
 char SaveGameLocation[1024] = ".";
@@ -82,15 +84,16 @@ size_t FIL_ReadFile(const char* name, uint8_t** buffer) {
     return 0;
   }
   const size_t size = static_cast<size_t>(info.st_size);
-  auto* data = static_cast<uint8_t*>(g_try_malloc(size + 1));
-  if (!data) {
+  // A file larger than the free zone is a failed read, not a fatal one.
+  if (!l_MainZone || size + 1 > static_cast<size_t>(l_MainZone->freeunits) * ZONE_UNIT) {
     std::fclose(file);
     return 0;
   }
+  auto* data = static_cast<uint8_t*>(Z_Malloc(size + 1, PU_STATIC, nullptr));
   const size_t got = std::fread(data, 1, size, file);
   std::fclose(file);
   if (got != size) {
-    g_free(data);
+    Z_Free(data);
     return 0;
   }
   data[size] = 0;
@@ -296,6 +299,34 @@ void Command_ChangeConfig_f() {
 }
 
 // ---- Screenshots ----------------------------------------------------------
+
+void M_ScreenShot() {
+  char name[16] = "BRAK0000.pcx";
+  int i = 0;
+  for (; i < 10000; ++i) {
+    g_snprintf(name, sizeof name, "BRAK%04d.pcx", i);
+    if (access(name, F_OK) != 0) break;
+  }
+  bool written = false;
+  if (i < 10000 && vid.buffer && vid.width > 0 && vid.height > 0) {
+    // The palette is copied out of the archive at once, so no allocation
+    // can purge it while the file is built.
+    uint8_t palette[768];
+    const int lump = W_CheckNumForName("PLAYPAL");
+    if (lump < 0 || W_LumpLength(lump) < static_cast<int>(sizeof palette) ||
+        !W_ReadLumpHeader(lump, palette, sizeof palette)) {
+      CONS_Printf("M_ScreenShot: no palette of 768 bytes in \"PLAYPAL\"\n");
+    } else {
+      std::vector<uint8_t> frame(static_cast<size_t>(vid.width) * static_cast<size_t>(vid.height));
+      I_ReadScreen(frame.data());
+      written = WritePCXfile(name, frame.data(), vid.width, vid.height, palette);
+    }
+  }
+  if (written)
+    CONS_Printf("screen shot %s saved\n", name);
+  else
+    CONS_Printf("%s\n", name);
+}
 
 bool WritePCXfile(const char* filename, const uint8_t* data, int width, int height,
                   const uint8_t* palette) {

@@ -31,7 +31,8 @@ void Command_ChangeConfig_f();
 // were written.
 bool FIL_WriteFile(const char* name, const void* source, size_t length);
 // Reads the whole file into a new zone block (static tag) followed by a NUL
-// and returns its size; 0 on any failure, with *buffer left alone.
+// and returns its size; 0 on any failure (also when the zone cannot hold
+// it), with *buffer left alone.
 size_t FIL_ReadFile(const char* name, uint8_t** buffer);
 // Appends `extension` unless the file part of `path` has a "." after its
 // first character. `size` is the capacity of `path`; a result that would

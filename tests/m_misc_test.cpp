@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include <glib.h>
-
 #include "command.h"
 #include "harness.h"
 #include "m_argv.h"
+#include "i_util.h"
 #include "m_misc.h"
+#include "w_wad.h"
+#include "wadwriter.h"
+#include "z_zone.h"
 
 namespace {
 
@@ -235,6 +237,7 @@ TEST(FileHelpers, BaseNames) {
 }
 
 TEST(FileHelpers, ReadAndWriteFiles) {
+  Z_Init();
   harness::TempDir dir;
   const std::string data("a\0b\xff", 4);
   EXPECT_TRUE(FIL_WriteFile(dir.file("f").c_str(), data.data(), data.size()));
@@ -247,7 +250,7 @@ TEST(FileHelpers, ReadAndWriteFiles) {
   EXPECT_EQ(FIL_ReadFile(dir.path.c_str(), &untouched), 0u);
   EXPECT_EQ(untouched, nullptr);
   EXPECT_FALSE(FIL_WriteFile((dir.path + "/no/dir").c_str(), "x", 1));
-  g_free(buffer);
+  Z_Free(buffer);
 }
 
 TEST(TextHelpers, FormatAndCase) {
@@ -315,4 +318,40 @@ TEST(Screenshots, IndependentReaderSeesTheSamePixels) {
   for (size_t i = 0; i < frame.size(); ++i)
     for (int k = 0; k < 3; ++k)
       ASSERT_EQ(rgb[3 * i + k], palette[3 * frame[i] + k]) << "pixel " << i << " channel " << k;
+}
+
+TEST(Screenshots, FrameOfTheScreenWithThePalette) {
+  Z_Init();
+  harness::TempDir dir;
+  char buffer[4096];
+  const std::string oldcwd = getcwd(buffer, sizeof buffer);
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  const int width = 64, height = 40;
+  I_VideoSetBuffer(width, height, width, nullptr);
+  ASSERT_NE(vid.buffer, nullptr);
+  for (int i = 0; i < width * height; ++i) vid.buffer[i] = static_cast<uint8_t>(i * 7);
+
+  // A short palette is refused with a message and no file.
+  wadwriter::Archive shortpal;
+  shortpal.add("PLAYPAL", wadwriter::Bytes(700, 3));
+  ASSERT_TRUE(shortpal.write(dir.file("short.wad")));
+  W_LoadWadFile(dir.file("short.wad").c_str());
+  harness::ConsoleCapture capture;
+  M_ScreenShot();
+  EXPECT_NE(capture.text().find("PLAYPAL"), std::string::npos) << capture.text();
+  EXPECT_NE(access("BRAK0000.pcx", F_OK), 0);
+
+  const std::vector<uint8_t> palette = TestPalette();
+  wadwriter::Archive good;
+  good.add("PLAYPAL", wadwriter::makePlaypal(wadwriter::Bytes(palette.begin(), palette.end())));
+  ASSERT_TRUE(good.write(dir.file("good.wad")));
+  W_LoadWadFile(dir.file("good.wad").c_str());
+  capture.clear();
+  M_ScreenShot();
+  M_ScreenShot();
+  EXPECT_EQ(capture.text(), "screen shot BRAK0000.pcx saved\nscreen shot BRAK0001.pcx saved\n");
+  ASSERT_TRUE(WritePCXfile("expected.pcx", vid.buffer, width, height, palette.data()));
+  EXPECT_EQ(ReadBytes("BRAK0001.pcx"), ReadBytes("expected.pcx"));
+  I_VideoUnsetBuffer();
+  EXPECT_EQ(chdir(oldcwd.c_str()), 0);
 }
