@@ -21,6 +21,11 @@ void CONS_Printf(const char* format, ...) {
 }
 
 int con_destlines = 0;
+uint8_t* greenmap = nullptr;
+uint8_t* graymap = nullptr;
+uint8_t* whitemap = nullptr;
+uint8_t* orangemap = nullptr;
+int con_recalc = 0;
 
 ExConsole* CONEx_GetRootConsole() { return nullptr; }
 

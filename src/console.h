@@ -15,6 +15,13 @@ void CONS_SetOutputHook(CONS_OutputHook hook);
 
 // Rows of the console panel wanted; 0 while it is closed.
 extern int con_destlines;
+// Text tints: copies of colour maps 1, 11, 9 and 2; NULL until built.
+extern uint8_t* greenmap;
+extern uint8_t* graymap;
+extern uint8_t* whitemap;
+extern uint8_t* orangemap;
+// Set by a mode change: the panel is resized on its next use.
+extern int con_recalc;
 
 // ---- Extended console (not built yet) -------------------------------------
 

@@ -1,5 +1,20 @@
-// Renderer picture data from the archives.
+// Renderer picture data from the archives: textures composed from patches,
+// flats, the base light tables, marker ranges and sprite metrics.
 #include "r_data.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "console.h"
+#include "v_video.h"
+#include "i_system.h"
+#include "info.h"
+#include "r_things.h"
+#include "w_wad.h"
+#include "z_zone.h"
 
 int numtextures = 0;
 TextureDef** textures = nullptr;
@@ -23,21 +38,410 @@ int numspritelumps = 0;
 long flatmemory = 0;
 long spritememory = 0;
 
-void R_InitData() {}
-void R_LoadTextures() {}
-void R_InitFlats() {}
-void R_InitColormaps() {}
-void R_InitExtraColormaps() {}
-void R_InitSpriteLumps() {}
-void R_PrecacheLevel() {}
-void R_FlushTextureCache() {}
-uint8_t* R_GenerateTexture(int) { return nullptr; }
-uint8_t* R_GetColumn(int, int) { return nullptr; }
-uint8_t* R_GetFlat(int) { return nullptr; }
-int R_GetFlatNumForName(const char*) { return -1; }
-int R_CheckTextureNumForName(const char* name) { return name && name[0] == '-' ? 0 : -1; }
+namespace {
+
+// Bounds-checked little-endian reads of a lump held in memory.
+struct LumpReader {
+  const uint8_t* data;
+  size_t length;
+  bool has(size_t offset, size_t bytes) const { return offset <= length && bytes <= length - offset; }
+  int16_t s16(size_t o) const { return static_cast<int16_t>(data[o] | (data[o + 1] << 8)); }
+  int32_t s32(size_t o) const {
+    return static_cast<int32_t>(static_cast<uint32_t>(data[o]) | (static_cast<uint32_t>(data[o + 1]) << 8) |
+                                (static_cast<uint32_t>(data[o + 2]) << 16) |
+                                (static_cast<uint32_t>(data[o + 3]) << 24));
+  }
+};
+
+// A lump cached static for as long as the holder lives, then handed back
+// to the cache.
+struct HeldLump {
+  LumpReader r{nullptr, 0};
+  void* block = nullptr;
+  explicit HeldLump(int lump) {
+    if (lump < 0) return;
+    block = W_CacheLumpNum(lump, PU_STATIC);
+    if (block) r = {static_cast<const uint8_t*>(block), static_cast<size_t>(W_LumpLength(lump))};
+  }
+  ~HeldLump() {
+    if (block) Z_ChangeTag(block, PU_CACHE);
+  }
+  HeldLump(const HeldLump&) = delete;
+  HeldLump& operator=(const HeldLump&) = delete;
+};
+
+void NameCopy(char* dst, const char* src) {
+  std::memset(dst, 0, 9);
+  std::strncpy(dst, src, 8);
+}
+
+// Lump numbers of the patch names; the scratch of one texture load.
+std::vector<int> patchlookup;
+
+constexpr const char* kPatchMarkers[4][2] = {
+    {"PP_START", "PP_END"}, {"P3_START", "P3_END"}, {"P2_START", "P2_END"}, {"P1_START", "P1_END"}};
+
+// A patch name: inside a marker pair of the newest archive that has it
+// there, else the newest lump of that name anywhere.
+int ResolvePatch(const char* name) {
+  for (int w = W_NumWadFiles() - 1; w >= 0; w--) {
+    WadFile* wad = W_GetWadForNum(w);
+    if (!wad) continue;
+    const int base = W_LumpsSoFar(wad);
+    for (const auto& pair : kPatchMarkers) {
+      const int start = W_CheckNumForNamePwadPtr(pair[0], wad, 0);
+      const int end = W_CheckNumForNamePwadPtr(pair[1], wad, 0);
+      if (start < 0 || end < 0) continue;
+      const int hit = W_CheckNumForNamePwadPtr(name, wad, start - base + 1);
+      if (hit >= 0 && hit < end) return hit;
+    }
+  }
+  return W_CheckNumForName(name);
+}
+
+void ReadPatchNames() {
+  const int lump = W_GetNumForName("PNAMES");
+  HeldLump held(lump);
+  const LumpReader& r = held.r;
+  if (!r.has(0, 4)) I_Error("R_LoadTextures: lump \"PNAMES\" is too short to hold its count");
+  const int32_t count = r.s32(0);
+  if (count < 0 || !r.has(4, static_cast<size_t>(count) * 8))
+    I_Error("R_LoadTextures: lump \"PNAMES\" claims %d names but holds %zu bytes", count, r.length);
+  patchlookup.assign(static_cast<size_t>(count), -1);
+  for (int32_t i = 0; i < count; i++) {
+    char name[9];
+    std::memcpy(name, r.data + 4 + static_cast<size_t>(i) * 8, 8);
+    name[8] = 0;
+    patchlookup[static_cast<size_t>(i)] = ResolvePatch(name);
+  }
+}
+
+void FreeTextureTables() {
+  for (int i = 0; i < numtextures; i++) {
+    if (texturecache && texturecache[i]) Z_Free(texturecache[i]);
+    if (textures && textures[i]) Z_Free(textures[i]);
+  }
+  void** tables[] = {reinterpret_cast<void**>(&textures),         reinterpret_cast<void**>(&texturecolumnofs),
+                     reinterpret_cast<void**>(&texturecache),     reinterpret_cast<void**>(&texturewidthmask),
+                     reinterpret_cast<void**>(&textureheight),    reinterpret_cast<void**>(&texturetranslation)};
+  for (void** t : tables) {
+    if (*t) Z_Free(*t);
+    *t = nullptr;
+  }
+  numtextures = 0;
+}
+
+template <typename T>
+T* StaticArray(int count, T** owner) {
+  const size_t bytes = sizeof(T) * static_cast<size_t>(std::max(count, 1));
+  *owner = static_cast<T*>(Z_Malloc(bytes, PU_STATIC, reinterpret_cast<void**>(owner)));
+  return *owner;
+}
+
+// Reads one texture directory into the tables from `first` on.
+void ReadTextureLump(const char* lumpname, const LumpReader& r, int first, int count) {
+  for (int i = 0; i < count; i++) {
+    const int32_t offset = r.s32(4 + static_cast<size_t>(i) * 4);
+    if (offset < 0 || !r.has(static_cast<size_t>(offset), 22))
+      I_Error("R_LoadTextures: bad texture directory (%s entry %d lies outside the lump)", lumpname, i);
+    const size_t at = static_cast<size_t>(offset);
+    const int16_t patchcount = r.s16(at + 20);
+    if (patchcount < 0 || !r.has(at + 22, static_cast<size_t>(patchcount) * 10))
+      I_Error("R_LoadTextures: bad texture directory (%s entry %d: %d patches run past the lump)", lumpname, i,
+              patchcount);
+    const int t = first + i;
+    TextureDef*& tex = textures[t];
+    tex = static_cast<TextureDef*>(
+        Z_Malloc(sizeof(TextureDef) + sizeof(TexturePatch) * static_cast<size_t>(patchcount), PU_STATIC,
+                 reinterpret_cast<void**>(&tex)));
+    std::memcpy(tex->name, r.data + at, 8);
+    tex->masked = r.data[at + 8];
+    tex->width = r.s16(at + 12);
+    tex->height = r.s16(at + 14);
+    tex->patchcount = patchcount;
+    char name[9];
+    NameCopy(name, tex->name);
+    if (tex->width <= 0 || tex->height <= 0) {
+      CONS_Printf("WARNING: R_LoadTextures: texture %s in %s has size %dx%d; drawn as at least 1x1\n", name, lumpname,
+                  tex->width, tex->height);
+      tex->width = std::max<int16_t>(tex->width, 1);
+      tex->height = std::max<int16_t>(tex->height, 1);
+    }
+    for (int p = 0; p < patchcount; p++) {
+      const size_t pat = at + 22 + static_cast<size_t>(p) * 10;
+      const int index = r.s16(pat + 4);
+      if (index < 0 || static_cast<size_t>(index) >= patchlookup.size())
+        I_Error("R_LoadTextures: bad texture directory (texture %s names patch %d, PNAMES holds %zu)", name, index,
+                patchlookup.size());
+      tex->patches[p].originx = r.s16(pat);
+      tex->patches[p].originy = r.s16(pat + 2);
+      tex->patches[p].patch = patchlookup[static_cast<size_t>(index)];
+      if (tex->patches[p].patch < 0) I_Error("R_InitTextures: Missing patch in texture %s (tried %i)", name, index);
+    }
+    int mask = 1;
+    while (mask * 2 <= tex->width) mask *= 2;
+    texturewidthmask[t] = mask - 1;
+    textureheight[t] = tex->height * FRACUNIT;
+  }
+}
+
+// Entry count of a texture directory, checked against the lump's length.
+int TextureCount(const char* lumpname, const LumpReader& r) {
+  if (!r.data) return 0;
+  if (!r.has(0, 4)) I_Error("R_LoadTextures: bad texture directory (%s is too short for its count)", lumpname);
+  const int32_t count = r.s32(0);
+  if (count < 0 || !r.has(4, static_cast<size_t>(count) * 4))
+    I_Error("R_LoadTextures: bad texture directory (%s claims %d textures in %zu bytes)", lumpname, count, r.length);
+  return count;
+}
+
+}  // namespace
+
+void R_LoadTextures() {
+  ReadPatchNames();
+  FreeTextureTables();
+
+  HeldLump tex1(W_GetNumForName("TEXTURE1"));
+  HeldLump tex2(W_CheckNumForName("TEXTURE2"));
+  const int count1 = TextureCount("TEXTURE1", tex1.r);
+  const int count2 = TextureCount("TEXTURE2", tex2.r);
+  if (static_cast<int64_t>(count1) + count2 > 0x7fff)
+    I_Error("R_LoadTextures: bad texture directory (%d textures, more than texture numbers can hold)",
+            count1 + count2);
+  numtextures = count1 + count2;
+
+  StaticArray(numtextures, &textures);
+  StaticArray(numtextures, &texturecolumnofs);
+  StaticArray(numtextures, &texturecache);
+  StaticArray(numtextures, &texturewidthmask);
+  StaticArray(numtextures, &textureheight);
+  ReadTextureLump("TEXTURE1", tex1.r, 0, count1);
+  ReadTextureLump("TEXTURE2", tex2.r, count1, count2);
+  patchlookup.clear();
+
+  StaticArray(numtextures + 1, &texturetranslation);
+  for (int i = 0; i < numtextures; i++) texturetranslation[i] = i;
+  texturetranslation[numtextures] = 0;
+}
+
+namespace {
+
+// The one-patch shortcut hands the patch's own columns to the drawers,
+// which read the texture's full height: only safe when every column is a
+// single post from row 0 covering that height, and the patch sits at 0,0
+// and is wide enough.
+bool SinglePostPatch(const TextureDef* tex, const LumpReader& r) {
+  const TexturePatch& p = tex->patches[0];
+  if (p.originx != 0 || p.originy != 0 || !r.has(0, 8)) return false;
+  const int pw = r.s16(0);
+  if (pw < tex->width || !r.has(8, static_cast<size_t>(tex->width) * 4)) return false;
+  for (int x = 0; x < tex->width; x++) {
+    const int32_t off = r.s32(8 + static_cast<size_t>(x) * 4);
+    if (off < 0 || !r.has(static_cast<size_t>(off), 3)) return false;
+    const uint8_t top = r.data[off];
+    const uint8_t len = r.data[off + 1];
+    if (top != 0 || len < tex->height) return false;
+    if (!r.has(static_cast<size_t>(off) + 3, len)) return false;
+  }
+  return true;
+}
+
+// Copies the posts of patch column `col` into a texture column of `height`
+// rows, clipped to the column and to the lump.
+void CopyPatchColumn(const LumpReader& r, int col, int originy, uint8_t* dest, int height) {
+  const int32_t off = r.s32(8 + static_cast<size_t>(col) * 4);
+  if (off < 0) return;
+  size_t pos = static_cast<size_t>(off);
+  while (r.has(pos, 2) && r.data[pos] != POST_END) {
+    const int top = r.data[pos];
+    const int len = r.data[pos + 1];
+    if (!r.has(pos + 3, static_cast<size_t>(len))) return;
+    const uint8_t* src = r.data + pos + 3;
+    int row = originy + top;
+    int count = len;
+    if (row < 0) {
+      src -= row;
+      count += row;
+      row = 0;
+    }
+    if (row + count > height) count = height - row;
+    if (count > 0) std::memcpy(dest + row, src, static_cast<size_t>(count));
+    pos += static_cast<size_t>(len) + 4;
+  }
+}
+
+}  // namespace
+
+uint8_t* R_GenerateTexture(int texture) {
+  if (texture < 0 || texture >= numtextures) return nullptr;
+  const TextureDef* tex = textures[texture];
+  const int width = tex->width;
+  const int height = tex->height;
+  uint8_t*& slot = texturecache[texture];
+  if (slot) Z_Free(slot);
+
+  if (tex->patchcount == 1) {
+    HeldLump patch(tex->patches[0].patch);
+    if (patch.r.data && SinglePostPatch(tex, patch.r)) {
+      slot = static_cast<uint8_t*>(Z_Malloc(patch.r.length, PU_STATIC, reinterpret_cast<void**>(&slot)));
+      std::memcpy(slot, patch.r.data, patch.r.length);
+      texturememory += static_cast<int>(patch.r.length);
+      int32_t* ofs = reinterpret_cast<int32_t*>(slot + 8);
+      for (int x = 0; x < width; x++) ofs[x] += 3;
+      texturecolumnofs[texture] = ofs;
+      Z_ChangeTag(slot, PU_CACHE);
+      return slot;
+    }
+  }
+
+  const size_t size = static_cast<size_t>(width) * 4 + static_cast<size_t>(width) * static_cast<size_t>(height);
+  slot = static_cast<uint8_t*>(Z_Malloc(size, PU_STATIC, reinterpret_cast<void**>(&slot)));
+  std::memset(slot, 0, size);
+  texturememory += static_cast<int>(size);
+  int32_t* ofs = reinterpret_cast<int32_t*>(slot);
+  for (int x = 0; x < width; x++) ofs[x] = width * 4 + x * height;
+  texturecolumnofs[texture] = ofs;
+
+  for (int i = 0; i < tex->patchcount; i++) {
+    const TexturePatch& tp = tex->patches[i];
+    HeldLump patch(tp.patch);
+    const LumpReader& r = patch.r;
+    if (!r.has(0, 8)) continue;
+    int pw = std::max<int>(r.s16(0), 0);
+    pw = static_cast<int>(std::min<size_t>(static_cast<size_t>(pw), (r.length - 8) / 4));
+    const int x1 = std::max(tp.originx, 0);
+    const int x2 = static_cast<int>(std::min<int64_t>(int64_t{tp.originx} + pw, width));
+    for (int x = x1; x < x2; x++) CopyPatchColumn(r, x - tp.originx, tp.originy, slot + ofs[x], height);
+  }
+  Z_ChangeTag(slot, PU_CACHE);
+  return slot;
+}
+
+uint8_t* R_GetColumn(int texture, int column) {
+  if (texture < 0 || texture >= numtextures) return nullptr;
+  uint8_t* block = texturecache[texture];
+  if (!block) {
+    if (devparm) CONS_Printf("R_GetColumn: Texture %i does not exist, generating!\n", texture);
+    block = R_GenerateTexture(texture);
+  }
+  return block + texturecolumnofs[texture][column & texturewidthmask[texture]];
+}
+
+void R_FlushTextureCache() {
+  for (int i = 0; i < numtextures; i++)
+    if (texturecache[i]) Z_Free(texturecache[i]);
+}
+
+int R_CheckTextureNumForName(const char* name) {
+  if (!name || name[0] == '-') return 0;
+  for (int i = 0; i < numtextures; i++)
+    if (strncasecmp(textures[i]->name, name, 8) == 0) return i;
+  return -1;
+}
+
 int R_TextureNumForName(const char* name) {
   const int i = R_CheckTextureNumForName(name);
-  return i < 0 ? 1 : i;
+  if (i < 0) {
+    CONS_Printf("WARNING: R_TextureNumForName: %.8s not found\n", name ? name : "");
+    return 1;
+  }
+  return i;
 }
-int R_CheckNumForNameList(const char*, const LumpRange*, int) { return -1; }
+
+// ---- Flats and marker ranges -----------------------------------------------
+
+uint8_t* R_GetFlat(int lump) { return static_cast<uint8_t*>(W_CacheLumpNum(lump, PU_CACHE)); }
+
+int R_GetFlatNumForName(const char* name) {
+  const int lump = W_CheckNumForName(name);
+  if (lump < 0) I_Error("R_GetFlatNumForName: Could not find flat %.8s\n", name);
+  return lump;
+}
+
+int R_CheckNumForNameList(const char* name, const LumpRange* list, int count) {
+  for (int i = count - 1; i >= 0; i--) {
+    WadFile* wad = list[i].archive;
+    const int base = W_LumpsSoFar(wad);
+    if (!wad || base < 0) continue;
+    const int hit = W_CheckNumForNamePwadPtr(name, wad, std::max(list[i].first - base, 0));
+    if (hit >= 0 && hit < int64_t{list[i].first} + list[i].count) return hit;
+  }
+  return -1;
+}
+
+namespace {
+
+void AppendRange(LumpRange** list, int* count, LumpRange range) {
+  Z_ResizeArray(reinterpret_cast<void**>(list), sizeof(LumpRange), static_cast<size_t>(*count),
+                static_cast<size_t>(*count + 1));
+  (*list)[*count] = range;
+  (*count)++;
+}
+
+}  // namespace
+
+void R_InitFlats() {
+  for (int w = 0; w < W_NumWadFiles(); w++) {
+    WadFile* wad = W_GetWadForNum(w);
+    if (!wad) continue;
+    int start = W_CheckNumForNamePwadPtr("F_START", wad, 0);
+    if (start < 0) start = W_CheckNumForNamePwadPtr("FF_START", wad, 0);
+    int end = W_CheckNumForNamePwadPtr("F_END", wad, 0);
+    if (end < 0) end = W_CheckNumForNamePwadPtr("FF_END", wad, 0);
+    if (start >= 0 && end >= start) AppendRange(&flats, &numflatlists, {wad, 0, 0xffff});
+  }
+  if (numflatlists == 0) I_Error("R_InitFlats: No flats found!\n");
+}
+
+void R_InitExtraColormaps() {
+  for (int w = 0; w < W_NumWadFiles(); w++) {
+    WadFile* wad = W_GetWadForNum(w);
+    if (!wad) continue;
+    const int start = W_CheckNumForNamePwadPtr("C_START", wad, 0);
+    const int end = W_CheckNumForNamePwadPtr("C_END", wad, 0);
+    if (start < 0 || end < 0) continue;
+    // An end marker before its start holds nothing.
+    AppendRange(&colormaplumps, &numcolormaplumps, {wad, start + 1, std::max(end - start - 1, 0)});
+  }
+}
+
+// ---- Light tables and sprites ----------------------------------------------
+
+void R_ClearColormaps() {}
+
+void R_InitColormaps() {
+  const int lump = W_GetNumForName("COLORMAP");
+  const size_t length = static_cast<size_t>(W_LumpLength(lump));
+  // The renderer indexes 33 tables (32 light levels and the inverse map).
+  if (length < 33 * 256)
+    I_Error("R_InitColormaps: lump \"COLORMAP\" holds %zu bytes, fewer than the 33 tables of 256 needed", length);
+  if (colormaps) Z_Free(colormaps);
+  colormaps = static_cast<uint8_t*>(Z_Malloc(length, PU_STATIC, reinterpret_cast<void**>(&colormaps)));
+  W_ReadLump(lump, colormaps);
+  numcolormaptables = static_cast<int>(length / 256);
+  R_ClearColormaps();
+  R_InitExtraColormaps();
+}
+
+void R_InitSpriteLumps() {
+  numspritelumps = 0;
+  Fixed** arrays[] = {&spritewidth, &spriteoffset, &spritetopoffset, &spriteheight};
+  for (Fixed** a : arrays) {
+    if (*a) Z_Free(*a);
+    StaticArray(MAXSPRITELUMPS, a);
+  }
+}
+
+void R_InitData() {
+  CONS_Printf("\nInitTextures...");
+  R_LoadTextures();
+  CONS_Printf("\nInitFlats...");
+  R_InitFlats();
+  CONS_Printf("\nInitSprites...\n");
+  R_InitSpriteLumps();
+  // TODO: R_InitSprites(sprnames) once the sprite name table is defined.
+  CONS_Printf("\nInitColormaps...\n");
+  R_InitColormaps();
+}
+
+void R_PrecacheLevel() {}

@@ -8,3 +8,4 @@ void R_ClearSprites() {}
 void R_AddSprites(Sector*, int) {}
 void R_DrawMasked() {}
 void R_DrawPlayerSprites() {}
+void R_InitSprites(char**) {}

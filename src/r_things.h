@@ -15,3 +15,5 @@ void R_ClearSprites();
 void R_AddSprites(Sector* sec, int lightlevel);
 void R_DrawMasked();
 void R_DrawPlayerSprites();
+// Builds the sprite definitions from the names (null-terminated list).
+void R_InitSprites(char** namelist);

@@ -3,6 +3,16 @@
 // renderer array whose size follows the screen.
 #pragma once
 
+struct ConsoleVariable;
+
+// "fullscreen", "scr_width", "scr_height", "scr_depth" (registered with the
+// game's variables) and "vid_ticrate" (registered by SCR_Startup).
+extern ConsoleVariable cv_fullscreen;
+extern ConsoleVariable cv_scr_width;
+extern ConsoleVariable cv_scr_height;
+extern ConsoleVariable cv_scr_depth;
+extern ConsoleVariable cv_ticrate;
+
 // Pending mode index + 1; 0 = none.
 extern int setmodeneeded;
 // Bytes per pixel of the current mode.

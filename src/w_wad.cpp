@@ -433,11 +433,17 @@ void* W_CacheLumpNum(int lump, uint32_t tag) {
 
 void* W_CacheLumpName(const char* name, uint32_t tag) { return W_CacheLumpNum(W_GetNumForName(name), tag); }
 
-void* W_CachePatchNum(int lump, uint32_t tag) { return W_CacheLumpNum(lump, tag); }
+void* W_CachePatchNum(int lump, uint32_t tag) {
+  void* data = W_CacheLumpNum(lump, tag);
+  // Every picture handed out is checked (and mended in its cached copy), so
+  // the drawers never read outside it.
+  if (data) V_CheckPatch(data, static_cast<size_t>(W_LumpLength(lump)), W_GetEntry(lump)->name);
+  return data;
+}
 
 void* W_CachePatchName(const char* name, uint32_t tag) {
   if (W_CheckNumForName(name) < 0) name = "BRDR_MM";
-  return W_CacheLumpName(name, tag);
+  return W_CachePatchNum(W_GetNumForName(name), tag);
 }
 
 void* W_CacheRawAsPic(int lump, int width, int height, uint32_t tag) {

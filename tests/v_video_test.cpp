@@ -1,0 +1,517 @@
+// Picture drawing on memory screens with hand-set scale factors.
+#include "v_video.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "i_util.h"
+#include "r_data.h"
+#include "screen.h"
+#include "wadwriter.h"
+
+namespace {
+
+using wadwriter::Bytes;
+
+// Four packed screens of an exact size, so the sanitizer sees any write
+// outside them; scale factors set by hand from the size.
+struct MemoryScreens {
+  std::unique_ptr<uint8_t[]> buffer;
+  VideoInfo saved = vid;
+  uint8_t* savedscreens[5];
+  int savedstarted = graphics_started;
+
+  MemoryScreens(int width, int height, double scalex, double scaley) {
+    std::memcpy(savedscreens, screens, sizeof screens);
+    const size_t size = static_cast<size_t>(width) * height;
+    buffer.reset(new uint8_t[size * 4]());
+    vid.width = width;
+    vid.height = height;
+    vid.pitch = width;
+    vid.bytesperpixel = 1;
+    vid.buffer = buffer.get();
+    vid.fixscalex = static_cast<Fixed>(scalex * 65536);
+    vid.fixscaley = static_cast<Fixed>(scaley * 65536);
+    vid.intscalex = vid.fixscalex >> 16;
+    vid.intscaley = vid.fixscaley >> 16;
+    vid.floatscalex = static_cast<float>(scalex);
+    vid.floatscaley = static_cast<float>(scaley);
+    for (int i = 0; i < 5; i++) screens[i] = buffer.get() + size * i;
+    graphics_started = 1;
+  }
+  ~MemoryScreens() {
+    vid = saved;
+    std::memcpy(screens, savedscreens, sizeof screens);
+    graphics_started = savedstarted;
+  }
+  uint8_t at(int x, int y, int scrn = 0) const { return screens[scrn][y * vid.width + x]; }
+  // Bounding box of pixels equal to `colour` on a screen: x1, y1, x2, y2
+  // inclusive, or all -1 when there is none; `count` pixels in all.
+  struct Box {
+    int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    long count = 0;
+  };
+  Box find(uint8_t colour, int scrn = 0) const {
+    Box b;
+    for (int y = 0; y < vid.height; y++)
+      for (int x = 0; x < vid.width; x++)
+        if (at(x, y, scrn) == colour) {
+          if (b.count == 0) b = {x, y, x, y, 0};
+          b.x1 = std::min(b.x1, x);
+          b.x2 = std::max(b.x2, x);
+          b.y1 = std::min(b.y1, y);
+          b.y2 = std::max(b.y2, y);
+          b.count++;
+        }
+    return b;
+  }
+};
+
+// A lump image in a heap block of exactly its size, so that reading past
+// its end is caught.
+struct ExactLump {
+  std::unique_ptr<uint8_t[]> data;
+  size_t length;
+  explicit ExactLump(const Bytes& bytes) : data(new uint8_t[bytes.size()]), length(bytes.size()) {
+    std::memcpy(data.get(), bytes.data(), bytes.size());
+  }
+  const Patch* patch() const { return reinterpret_cast<const Patch*>(data.get()); }
+  Patch* patch() { return reinterpret_cast<Patch*>(data.get()); }
+};
+
+// Colour maps under the test's control: map n adds n to every index.
+struct TestColorMaps {
+  uint8_t maps[NUMTEXTCOLORMAPS][256];
+  uint8_t* saved[NUMTEXTCOLORMAPS];
+  TestColorMaps() {
+    std::memcpy(saved, l_ColorMaps, sizeof saved);
+    for (int m = 0; m < NUMTEXTCOLORMAPS; m++) {
+      for (int i = 0; i < 256; i++) maps[m][i] = static_cast<uint8_t>(i + m);
+      l_ColorMaps[m] = maps[m];
+    }
+  }
+  ~TestColorMaps() { std::memcpy(l_ColorMaps, saved, sizeof saved); }
+};
+
+struct PlacementCase {
+  const char* what;
+  int width, height;
+  double sx, sy;
+  int flags;  // V_DrawScaledPatch flags
+  int x, y;
+  int x1, y1, x2, y2;  // expected box; x1 = -1 for nothing drawn
+};
+
+TEST(PatchDrawing, PlacementAndClipping) {
+  const PlacementCase cases[] = {
+      {"320x200 at the origin", 320, 200, 1, 1, 0, 0, 0, 0, 0, 9, 9},
+      {"640x400 doubles position and size", 640, 400, 2, 2, 0, 5, 5, 10, 10, 29, 29},
+      {"640x400 real position, scaled size", 640, 400, 2, 2, V_NOSCALESTART, 5, 5, 5, 5, 24, 24},
+      {"640x400 no scaling at all", 640, 400, 2, 2, V_NOSCALEPATCH, 5, 5, 5, 5, 14, 14},
+      {"cut at the right edge", 320, 200, 1, 1, 0, 315, 50, 315, 50, 319, 59},
+      {"cut at the bottom edge", 320, 200, 1, 1, 0, 50, 195, 50, 195, 59, 199},
+      {"cut at both edges in 640x400", 640, 400, 2, 2, 0, 315, 195, 630, 390, 639, 399},
+      {"corner off the left edge drops it", 320, 200, 1, 1, 0, -1, 0, -1, -1, -1, -1},
+      {"corner off the top edge drops it", 320, 200, 1, 1, 0, 0, -1, -1, -1, -1, -1},
+      {"corner past the right edge", 320, 200, 1, 1, 0, 320, 0, -1, -1, -1, -1},
+      {"800x600 uneven scale", 800, 600, 2.5, 3, 0, 2, 2, 5, 6, 30, 35},
+  };
+  const ExactLump lump(wadwriter::makeSolidPatch(10, 10, 77));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryScreens s(c.width, c.height, c.sx, c.sy);
+    V_DrawScaledPatch(c.x, c.y, c.flags, lump.patch());
+    const auto box = s.find(77);
+    EXPECT_EQ(box.x1, c.x1);
+    EXPECT_EQ(box.y1, c.y1);
+    EXPECT_EQ(box.x2, c.x2);
+    EXPECT_EQ(box.y2, c.y2);
+    if (c.x1 >= 0) {
+      EXPECT_EQ(box.count, long{c.x2 - c.x1 + 1} * (c.y2 - c.y1 + 1)) << "the box is not filled whole";
+    }
+  }
+}
+
+TEST(PatchDrawing, OriginsShiftThePicture) {
+  MemoryScreens s(320, 200, 1, 1);
+  const ExactLump lump(wadwriter::makeSolidPatch(4, 4, 9, 3, 2));
+  V_DrawScaledPatch(3, 2, 0, lump.patch());
+  const auto box = s.find(9);
+  EXPECT_EQ(box.x1, 0);
+  EXPECT_EQ(box.y1, 0);
+  EXPECT_EQ(box.x2, 3);
+  // One to the left of the edge after the offsets: nothing at all.
+  MemoryScreens t(320, 200, 1, 1);
+  V_DrawScaledPatch(2, 2, 0, lump.patch());
+  EXPECT_EQ(t.find(9).count, 0);
+}
+
+TEST(PatchDrawing, PostsLeaveGapsAndPixelsKeepTheirPlace) {
+  MemoryScreens s(320, 200, 1, 1);
+  // Column x holds x*10 + y; colour 0 is see-through.
+  std::vector<uint8_t> pixels(3 * 4);
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 3; x++) pixels[y * 3 + x] = y == 1 ? 0 : static_cast<uint8_t>(100 + x * 10 + y);
+  const ExactLump lump(wadwriter::makePatch(3, 4, pixels, 0, 0, 0));
+  std::memset(screens[0], 5, static_cast<size_t>(vid.width) * vid.height);
+  V_DrawScaledPatch(10, 20, 0, lump.patch());
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 3; x++) EXPECT_EQ(s.at(10 + x, 20 + y), y == 1 ? 5 : 100 + x * 10 + y) << x << "," << y;
+}
+
+TEST(PatchDrawing, ScreenOneFlagAndDirtyBox) {
+  MemoryScreens s(320, 200, 1, 1);
+  const ExactLump lump(wadwriter::makeSolidPatch(2, 2, 33));
+  dirtybox[BOXTOP] = dirtybox[BOXRIGHT] = -1000;
+  dirtybox[BOXBOTTOM] = dirtybox[BOXLEFT] = 1000;
+  V_DrawPatch(40, 50, 1, lump.patch());
+  EXPECT_EQ(s.find(33, 0).count, 0);
+  EXPECT_EQ(s.find(33, 1).count, 4);
+  EXPECT_EQ(dirtybox[BOXLEFT], 1000) << "screen 1 drawing must not mark";
+  V_DrawPatch(40, 50, 0, lump.patch());
+  EXPECT_EQ(s.find(33, 0).count, 4);
+  EXPECT_EQ(dirtybox[BOXLEFT], 40);
+  EXPECT_EQ(dirtybox[BOXRIGHT], 41);
+  EXPECT_EQ(dirtybox[BOXBOTTOM], 50);
+  EXPECT_EQ(dirtybox[BOXTOP], 51);
+}
+
+TEST(PatchDrawing, ColourMapsAndTranslation) {
+  TestColorMaps maps;
+  const ExactLump lump(wadwriter::makeSolidPatch(1, 1, 10));
+  uint8_t translation[256];
+  for (int i = 0; i < 256; i++) translation[i] = static_cast<uint8_t>(i * 2);
+  struct {
+    int map;
+    const uint8_t* trans;
+    int expected;
+  } cases[] = {
+      {0, nullptr, 10}, {3, nullptr, 13}, {12, nullptr, 22},
+      {13, nullptr, 10}, {15, nullptr, 10},  // above 12: untinted
+      {0, translation, 20}, {2, translation, 22},  // table first, then the map
+  };
+  for (const auto& c : cases) {
+    MemoryScreens s(320, 200, 1, 1);
+    V_DrawPatchEx(c.map << VEX_COLORMAPSHIFT, 0, 0, lump.patch(), c.trans);
+    EXPECT_EQ(s.at(0, 0), c.expected) << "map " << c.map;
+  }
+}
+
+TEST(PatchDrawing, MirrorFlags) {
+  MemoryScreens s(320, 200, 1, 1);
+  std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6};  // 3 wide, 2 high
+  const ExactLump lump(wadwriter::makePatch(3, 2, pixels));
+  V_DrawPatchEx(VEX_HFLIP, 0, 0, lump.patch(), nullptr);
+  EXPECT_EQ(s.at(0, 0), 3);
+  EXPECT_EQ(s.at(2, 0), 1);
+  EXPECT_EQ(s.at(0, 1), 6);
+  V_DrawPatchEx(VEX_VFLIP, 10, 0, lump.patch(), nullptr);
+  EXPECT_EQ(s.at(10, 0), 4);
+  EXPECT_EQ(s.at(10, 1), 1);
+}
+
+TEST(PatchDrawing, NullPatchAndNoScreens) {
+  MemoryScreens s(320, 200, 1, 1);
+  V_DrawScaledPatch(0, 0, 0, nullptr);
+  screens[0] = nullptr;
+  const ExactLump lump(wadwriter::makeSolidPatch(2, 2, 1));
+  V_DrawScaledPatch(0, 0, 0, lump.patch());  // no crash
+}
+
+// ---- Checking damaged patches ----------------------------------------------
+
+void Set32(Bytes& b, size_t at, int32_t v) {
+  for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+TEST(PatchCheck, DamagedPatchesAreMendedAndDrawnSafely) {
+  const Bytes good = wadwriter::makeSolidPatch(4, 6, 50);
+  struct Case {
+    const char* what;
+    Bytes data;
+    int width_after;  // -1: do not check
+  };
+  std::vector<Case> cases;
+  cases.push_back({"sound", good, 4});
+  {
+    Bytes b = good;
+    b[0] = 0x00;
+    b[1] = 0x80;  // width -32768
+    cases.push_back({"negative width", b, 0});
+  }
+  {
+    Bytes b(good.begin(), good.begin() + 12);  // room for one column offset, pointing outside
+    cases.push_back({"column table past the end", b, 0});
+  }
+  {
+    Bytes b = good;
+    Set32(b, 8 + 4 * 2, 100000);
+    cases.push_back({"column offset outside", b, 2});
+  }
+  {
+    Bytes b = good;
+    Set32(b, 8 + 4 * 1, -5);
+    cases.push_back({"negative column offset", b, 1});
+  }
+  {
+    Bytes b = good;
+    b.resize(b.size() - 3);  // the last column's pixels run past the end
+    cases.push_back({"post runs past the end", b, 4});
+  }
+  {
+    Bytes b = good;
+    b.pop_back();  // no end mark on the last column
+    cases.push_back({"missing end mark", b, 4});
+  }
+  {
+    Bytes b = good;
+    // The first column's post claims 200 pixels.
+    const size_t off = b[8] | (b[9] << 8);
+    b[off + 1] = 200;
+    cases.push_back({"post longer than the lump", b, 4});
+  }
+  cases.push_back({"header only", Bytes(good.begin(), good.begin() + 8), 0});
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExactLump lump(c.data);
+    harness::ConsoleCapture capture;
+    const bool sound = V_CheckPatch(lump.data.get(), lump.length, "TESTPAT");
+    EXPECT_EQ(sound, std::string(c.what) == "sound");
+    if (!sound) {
+      EXPECT_NE(capture.text().find("TESTPAT"), std::string::npos) << capture.text();
+    }
+    if (c.width_after >= 0) {
+      EXPECT_EQ(lump.patch()->width, c.width_after);
+    }
+    for (auto scale : {1.0, 2.0}) {
+      MemoryScreens s(320, 200, scale, scale);
+      V_DrawScaledPatch(0, 0, 0, lump.patch());
+    }
+  }
+  ExactLump tiny(Bytes{1, 0, 1});
+  EXPECT_FALSE(V_CheckPatch(tiny.data.get(), tiny.length, "TINY"));
+}
+
+// ---- Fills, copies, pictures ---------------------------------------------
+
+TEST(Fills, WholeLayoutCoversEveryMode) {
+  const struct {
+    int w, h;
+  } modes[] = {{320, 200}, {640, 400}, {640, 480}, {800, 600}, {1024, 768}, {320, 240}};
+  for (const auto& m : modes) {
+    MemoryScreens s(m.w, m.h, 1, 1);
+    SCR_SetScaleFields(true);  // the factors of a real mode change, cut to 16.16
+    V_DrawFill(0, 0, 320, 200, 44);
+    EXPECT_EQ(s.find(44).count, long{m.w} * m.h) << m.w << "x" << m.h;
+    EXPECT_EQ(s.find(44, 1).count, 0) << "spilled into screen 1";
+  }
+}
+
+TEST(Fills, ScaledRectangleRoundsItsCorner) {
+  MemoryScreens s(800, 600, 2.5, 3);
+  V_DrawFill(1, 1, 2, 2, 9);  // x 2.5 rounds down to 2, width 5 truncated
+  const auto box = s.find(9);
+  EXPECT_EQ(box.x1, 2);
+  EXPECT_EQ(box.y1, 3);
+  EXPECT_EQ(box.x2, 6);
+  EXPECT_EQ(box.y2, 8);
+  MemoryScreens t(800, 600, 2.5, 3);
+  V_DrawFill(3, 0, 1, 1, 9);  // 7.5 rounds down as well
+  EXPECT_EQ(t.find(9).x1, 7);
+}
+
+TEST(Fills, ScreenFillIsClipped) {
+  MemoryScreens s(320, 200, 1, 1);
+  V_DrawScreenFill(-10, -10, 20, 20, 3);
+  V_DrawScreenFill(310, 190, 100, 100, 4);
+  V_DrawScreenFill(400, 0, 10, 10, 5);
+  EXPECT_EQ(s.find(3).count, 100);
+  EXPECT_EQ(s.find(4).count, 100);
+  EXPECT_EQ(s.find(4).y2, 199);
+  EXPECT_EQ(s.find(5).count, 0);
+  EXPECT_EQ(s.find(4, 1).count, 0);
+}
+
+TEST(Fills, NothingBeforeGraphicsStart) {
+  MemoryScreens s(320, 200, 1, 1);
+  graphics_started = 0;
+  V_DrawFill(0, 0, 320, 200, 1);
+  V_DrawScreenFill(0, 0, 320, 200, 1);
+  EXPECT_EQ(s.find(1).count, 0);
+}
+
+TEST(Fills, FlatSizeFollowsLumpLength) {
+  const struct {
+    size_t length;
+    int side;
+  } cases[] = {{1024, 32},    {4096, 64},       {16384, 128},   {65536, 256}, {262144, 512}, {1048576, 1024},
+               {4194304, 2048}, {5000, 64},     {4095, 32},     {2000, 32},   {1023, 0},     {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(V_FlatSizeForLength(c.length), c.side) << c.length;
+}
+
+TEST(Copies, RectanglesAreClippedOnBothScreens) {
+  MemoryScreens s(320, 200, 1, 1);
+  for (int i = 0; i < 320 * 200; i++) screens[1][i] = static_cast<uint8_t>(i % 251);
+  V_CopyRect(310, 190, 1, 50, 50, 0, 0, 0);  // source runs off the screen
+  EXPECT_EQ(s.at(0, 0), screens[1][190 * 320 + 310]);
+  EXPECT_EQ(s.at(9, 9), screens[1][199 * 320 + 319]);
+  EXPECT_EQ(s.at(10, 0), 0);
+  V_CopyRect(0, 0, 1, 50, 50, 300, -20, 0);  // destination runs off
+  EXPECT_EQ(s.at(300, 0), screens[1][20 * 320 + 0]);
+  EXPECT_EQ(s.at(319, 29), screens[1][49 * 320 + 19]);
+  V_CopyRect(0, 0, 7, 10, 10, 0, 0, 0);  // no such screen
+}
+
+TEST(Copies, ScaledCoordinatesRoundOrUseIntegerFactors) {
+  MemoryScreens s(800, 600, 2.5, 3);
+  std::memset(screens[1], 8, 800 * 600);
+  V_CopyRect(0, 0, 1 | V_SCALEDRECT, 1, 1, 1, 1, 0);
+  auto box = s.find(8);
+  EXPECT_EQ(box.x1, 2);  // 2.5 rounds down
+  EXPECT_EQ(box.x2, 3);  // width 2.5 rounds down to 2
+  EXPECT_EQ(box.y1, 3);
+  EXPECT_EQ(box.y2, 5);
+  MemoryScreens t(800, 600, 2.5, 3);
+  std::memset(screens[1], 8, 800 * 600);
+  V_CopyRect(0, 0, 1 | V_SCALEDRECT | V_INTSCALERECT, 1, 1, 1, 1, 0);
+  box = t.find(8);
+  EXPECT_EQ(box.x1, 2);
+  EXPECT_EQ(box.x2, 3);
+  EXPECT_EQ(box.y1, 3);
+  EXPECT_EQ(box.y2, 5);
+}
+
+TEST(Copies, BlitLinearNeverCopiesPastTheLastRow) {
+  std::unique_ptr<uint8_t[]> src(new uint8_t[3 * 8 + 5]);  // last row only 5 wide
+  std::unique_ptr<uint8_t[]> dst(new uint8_t[3 * 8 + 5]());
+  for (int i = 0; i < 29; i++) src[i] = static_cast<uint8_t>(i + 1);
+  VID_BlitLinearScreen(src.get(), dst.get(), 5, 4, 8, 8);
+  EXPECT_EQ(dst[3 * 8 + 4], 29);
+  EXPECT_EQ(dst[5], 6);  // whole pitch copied in one block between rows
+  std::unique_ptr<uint8_t[]> narrow(new uint8_t[4 * 5]());
+  VID_BlitLinearScreen(src.get(), narrow.get(), 5, 4, 8, 5);
+  EXPECT_EQ(narrow[5], 9);
+  EXPECT_EQ(narrow[19], 29);
+}
+
+TEST(Copies, BlocksAreClipped) {
+  MemoryScreens s(320, 200, 1, 1);
+  std::vector<uint8_t> block(16 * 16);
+  for (size_t i = 0; i < block.size(); i++) block[i] = static_cast<uint8_t>(i);
+  V_DrawBlock(-4, 190, 0, 16, 16, block.data());
+  EXPECT_EQ(s.at(0, 190), 4);
+  EXPECT_EQ(s.at(11, 199), 9 * 16 + 15);
+  std::vector<uint8_t> back(16 * 16, 0xee);
+  V_GetBlock(-4, 190, 0, 16, 16, back.data());
+  EXPECT_EQ(back[4], 4);
+  EXPECT_EQ(back[0], 0xee);
+}
+
+Bytes MakePic(int w, int h, int mode = 0) {
+  Bytes b;
+  wadwriter::put16(b, w);
+  b.push_back(0);
+  b.push_back(static_cast<uint8_t>(mode));
+  wadwriter::put16(b, h);
+  wadwriter::put16(b, 0);
+  for (int i = 0; i < w * h; i++) b.push_back(static_cast<uint8_t>(1 + i));
+  return b;
+}
+
+TEST(Pictures, ScaledPicRepeatsPixelsAndCutsTheTop) {
+  const ExactLump lump(MakePic(2, 2));
+  const Pic* pic = reinterpret_cast<const Pic*>(lump.data.get());
+  {
+    MemoryScreens s(640, 400, 2, 2);
+    V_BlitScalePic(10, 10, 0, pic);
+    EXPECT_EQ(s.at(10, 10), 1);
+    EXPECT_EQ(s.at(11, 11), 1);
+    EXPECT_EQ(s.at(12, 10), 2);
+    EXPECT_EQ(s.at(13, 13), 4);
+    EXPECT_EQ(s.at(14, 10), 0);
+    EXPECT_EQ(s.at(10, 14), 0);
+  }
+  {
+    MemoryScreens s(640, 400, 2, 2);
+    V_BlitScalePic(-3, -2, 0, pic);  // one source row cut off the top
+    EXPECT_EQ(s.at(0, 0), 3);
+    EXPECT_EQ(s.at(3, 1), 4);
+    EXPECT_EQ(s.at(0, 2), 0);
+  }
+  {
+    MemoryScreens s(320, 200, 1, 1);
+    V_BlitScalePic(319, 199, 0, pic);  // cut at the right and bottom
+    EXPECT_EQ(s.at(319, 199), 1);
+  }
+  {
+    const ExactLump other(MakePic(2, 2, 1));
+    MemoryScreens s(320, 200, 1, 1);
+    harness::ConsoleCapture capture;
+    V_BlitScalePic(0, 0, 0, reinterpret_cast<const Pic*>(other.data.get()));
+    EXPECT_EQ(capture.text(), "pic mode 1 not supported in Software\n");
+    EXPECT_EQ(s.find(1).count, 0);
+  }
+}
+
+// ---- Shading ---------------------------------------------------------------
+
+struct TestLightTables {
+  std::vector<uint8_t> tables = std::vector<uint8_t>(34 * 256);
+  uint8_t* saved = colormaps;
+  int savedcount = numcolormaptables;
+  TestLightTables() {
+    for (int t = 0; t < 34; t++)
+      for (int i = 0; i < 256; i++) tables[t * 256 + i] = static_cast<uint8_t>((i + t) & 0xff);
+    colormaps = tables.data();
+    numcolormaptables = 34;
+  }
+  ~TestLightTables() {
+    colormaps = saved;
+    numcolormaptables = savedcount;
+  }
+};
+
+TEST(Shading, FadeScreenMakesADarkMosaic) {
+  TestLightTables light;
+  MemoryScreens s(324, 203, 1, 1);  // neither side a multiple of 8
+  for (int y = 0; y < vid.height; y++)
+    for (int x = 0; x < vid.width; x++) screens[0][y * vid.width + x] = static_cast<uint8_t>(x + y * 3);
+  std::vector<uint8_t> before(screens[0], screens[0] + 324 * 203);
+  V_DrawFadeScreen();
+  for (int y = 0; y < vid.height; y++)
+    for (int x = 0; x < vid.width; x++) {
+      const int bx = x & ~7, by = y & ~7;
+      ASSERT_EQ(s.at(x, y), static_cast<uint8_t>(before[by * 324 + bx] + 16)) << x << "," << y;
+    }
+}
+
+TEST(Shading, ConsoleBackShadesThroughAColourMap) {
+  TestColorMaps maps;
+  {
+    MemoryScreens s(320, 200, 1, 1);
+    V_DrawFadeConsBack(0, 0, 320, 100);  // map 4, real pixels
+    EXPECT_EQ(s.find(4).count, 320 * 100);
+    EXPECT_EQ(s.find(0).count, 320 * 100);
+  }
+  {
+    MemoryScreens s(640, 400, 2, 2);
+    V_DrawFadeConsBackEx(13 << 16, 330, 250, -10, -10);  // corners swapped and clamped; map 13 shades as 1
+    const auto box = s.find(1);
+    EXPECT_EQ(box.x1, 0);
+    EXPECT_EQ(box.y1, 0);
+    EXPECT_EQ(box.x2, 639);
+    EXPECT_EQ(box.y2, 399);
+  }
+  {
+    MemoryScreens s(320, 200, 1, 1);
+    V_DrawFadeConsBackEx(V_FADEREAL | (2 << 16), 400, 0, 500, 10);  // off screen
+    EXPECT_EQ(s.find(2).count, 0);
+  }
+}
+
+}  // namespace
