@@ -16,6 +16,7 @@
 #include "i_system.h"
 #include "i_video.h"
 #include "v_video.h"
+#include "w_wadex.h"
 
 // ---- Input --------------------------------------------------------------
 
@@ -269,9 +270,22 @@ void I_RunExitFuncs() {
 static const char* const c_EndTextLumps[] = {"ENBRAK", "ENVANTOR"};
 constexpr int NUM_END_TEXTS = 2;
 
-// Reads an end-text lump into a 4000-byte block of its own, so that the
-// archive data can go before the exit functions run. NULL when absent.
-static uint8_t* I_LoadEndText(const char* /*lump*/) { return nullptr; }
+// Reads an end-text lump into a zeroed 4000-byte block of its own, so that
+// the archive data can go before the exit functions run. NULL when absent.
+static uint8_t* I_LoadEndText(const char* lump) {
+  WXEntry* entry = WX_EntryForName(nullptr, lump, 0);
+  if (!entry) return nullptr;
+  const auto* data = static_cast<const uint8_t*>(WX_CacheEntry(entry));
+  if (!data) return nullptr;
+  auto* block = static_cast<uint8_t*>(I_SysAlloc(ENDTEXT_SIZE));
+  if (block) {
+    std::memset(block, 0, ENDTEXT_SIZE);
+    const uint32_t size = WX_GetEntrySize(entry);
+    std::memcpy(block, data, size < ENDTEXT_SIZE ? size : ENDTEXT_SIZE);
+  }
+  WX_UseEntry(entry, 0);
+  return block;
+}
 
 static int shutdown_started = 0;
 

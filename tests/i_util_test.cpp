@@ -3,8 +3,10 @@
 // the real exit paths in child processes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +20,9 @@
 #include "i_system.h"
 #include "i_util.h"
 #include "i_video.h"
+#include "w_wadex.h"
+#include "wadwriter.h"
+#include "z_zone.h"
 
 namespace {
 
@@ -541,4 +546,55 @@ TEST(ExitPaths, NoDisplayIsReportedWithStatus1) {
   const auto r = harness::runVantor({}, dir.path, {{"DISPLAY", ""}});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+}
+
+namespace {
+void markExit() { std::printf("[exit functions]"); }
+
+// An end-text screen filled with one letter in light grey on black.
+wadwriter::Bytes letterScreen(char letter, size_t size) {
+  wadwriter::Bytes b(size);
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    b[i] = static_cast<uint8_t>(letter);
+    b[i + 1] = 0x07;
+  }
+  return b;
+}
+}  // namespace
+
+TEST(ExitPaths, ShutdownShowsBothEndTextsAfterTheExitFunctions) {
+  harness::TempDir dir;
+  wadwriter::Archive a;
+  a.magic = "PWAD";
+  // A short screen is shown padded with blanks, a long one cut at 4000 bytes.
+  a.add("ENBRAK", letterScreen('B', 160 + 2 * 40));
+  a.add("ENVANTOR", letterScreen('V', 5000));
+  ASSERT_TRUE(a.write(dir.file("end.wad")));
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!freopen(dir.file("out.txt").c_str(), "w", stdout)) _exit(2);
+    setenv("COLUMNS", "100", 1);
+    Z_Init();
+    WX_Init();
+    WXWad* wad = WX_LoadWAD(dir.file("end.wad").c_str());
+    if (!wad) _exit(3);
+    WX_VirtualPushPop(wad, 0, 1);
+    I_AddExitFunc(markExit);
+    I_ShutdownSystem();
+    I_ShutdownSystem();  // once only
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  std::string want = "[exit functions]";
+  want += std::string(80, 'B') + "\n" + std::string(40, 'B') + std::string(40, ' ') + "\n";
+  for (int r = 2; r < 25; r++) want += std::string(80, ' ') + "\n";
+  for (int r = 0; r < 25; r++) want += std::string(80, 'V') + "\n";
+  EXPECT_EQ(dir.read("out.txt"), want);
 }
