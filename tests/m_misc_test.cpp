@@ -152,6 +152,27 @@ TEST_F(Config, HomeDirectoryIsMadeWritable) {
       << saved;
 }
 
+TEST_F(Config, WrittenConfigurationRunsBackToTheSameValues) {
+  static PossibleValue levels[] = {{0, "MIN"}, {9, "MAX"}, {0, nullptr}};
+  static ConsoleVariable range = {"mc_range", "4", CV_SAVE, levels, nullptr};
+  static ConsoleVariable flag = {"mc_flag", "On", CV_SAVE, CV_OnOff, nullptr};
+  static ConsoleVariable number = {"mc_number", "0.5", CV_SAVE | CV_FLOAT, nullptr, nullptr};
+  for (ConsoleVariable* v : {&range, &flag, &number}) CV_RegisterVar(v);
+  CV_Set(&range, "7");
+  CV_Set(&flag, "Off");
+  CV_Set(&number, "-2.75");
+  CV_Set(&cv_mc_value, "say \"hi\"; quit // \\o/ {:'}");
+  M_SaveConfig("round.cfg");
+  for (ConsoleVariable* v : {&range, &flag, &number, &cv_mc_value}) CV_Set(v, v->defaultvalue);
+  COM_BufAddText("exec round.cfg\n");
+  COM_BufExecute();
+  EXPECT_STREQ(range.string, "7");
+  EXPECT_STREQ(flag.string, "Off");
+  EXPECT_EQ(number.value, -2 * 65536 - 49152);
+  EXPECT_STREQ(cv_mc_value.string, "say \"hi\"; quit // \\o/ {:'}");
+  EXPECT_STREQ(configfile, "round.cfg");
+}
+
 TEST_F(Config, LongHomeIsNotUsed) {
   const std::string longhome = "/" + std::string(2000, 'h');
   setenv("HOME", longhome.c_str(), 1);
