@@ -61,9 +61,14 @@ void I_Error(const char* format, ...) {
   std::fprintf(stderr, "Error: %s\n", message);
   std::fflush(stderr);
   if (devparm) std::abort();
-  // An error raised while shutting down ends at once: shutting down again
-  // would meet the same fault.
-  if (!I_ShutdownInProgress()) {
+  if (I_ShutdownInProgress()) {
+    // Raised by the shutdown itself (an exit function, or the zone running
+    // dry while the end text is read): starting it again would meet the
+    // same fault. Finish what is left of it instead; each exit function is
+    // taken off its slot before it runs, so none runs twice.
+    I_RunExitFuncs();
+    I_SystemPostExit();
+  } else {
     if (demorecording) G_CheckDemoStatus();
     I_ShutdownSystem();
   }

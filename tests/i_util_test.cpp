@@ -529,7 +529,7 @@ TEST(ExitPaths, ErrorDuringShutdownDoesNotRecurse) {
         I_AddExitFunc(failInExit);
         I_Error("first fault");
       },
-      testing::ExitedWithCode(255), "Error: first fault\nError: second fault in shutdown\n$");
+      testing::ExitedWithCode(255), "Error: first fault\nError: second fault in shutdown\nexit function ran\n$");
 }
 
 TEST(ExitPaths, DeveloperModePrintsBeforeAborting) {
