@@ -1,0 +1,500 @@
+// The classic archive layer: loading and its result codes, lookups by name
+// and number, reading and caching lumps, and the archive search on disk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "w_wad.h"
+#include "w_wadex.h"
+#include "wadwriter.h"
+#include "z_zone.h"
+
+using wadwriter::Archive;
+using wadwriter::Bytes;
+
+namespace {
+
+struct CommandLine {
+  std::vector<std::string> words;
+  std::vector<char*> pointers;
+  explicit CommandLine(std::vector<std::string> w) : words(std::move(w)) {
+    for (std::string& s : words) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    myargc = static_cast<int>(words.size());
+    myargv = pointers.data();
+  }
+  ~CommandLine() {
+    myargc = 0;
+    myargv = nullptr;
+  }
+};
+
+void writeBytes(const std::string& path, const Bytes& data) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!data.empty()) fwrite(data.data(), 1, data.size(), f);
+  fclose(f);
+}
+
+void setLE32(Bytes& b, size_t at, int64_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+// A fresh zone and empty archive lists for every test.
+struct WadTest : testing::Test {
+  ZoneHeader* saved = nullptr;
+  harness::TempDir dir;
+  void SetUp() override {
+    saved = l_MainZone;
+    l_MainZone = ZP_NewZone(8 << 20);
+    WX_Init();
+  }
+  void TearDown() override {
+    W_Shutdown();
+    while (l_FirstWAD) WX_UnLoadWAD(l_FirstWAD);
+    ZP_DeleteZone(l_MainZone);
+    l_MainZone = saved;
+    devparm = 0;
+  }
+  std::string write(const std::string& name, const Archive& archive) {
+    const std::string path = dir.file(name);
+    EXPECT_TRUE(archive.write(path));
+    return path;
+  }
+  int load(const std::string& name, const Archive& archive) { return W_LoadWadFile(write(name, archive).c_str()); }
+};
+
+std::string lumpText(int lump) {
+  const char* data = static_cast<const char*>(W_CacheLumpNum(lump, PU_STATIC));
+  return data ? std::string(data, static_cast<size_t>(W_LumpLength(lump))) : std::string("<none>");
+}
+
+// ---- Lookups --------------------------------------------------------------------
+
+struct TwoArchives : WadTest {
+  WadFile* base = nullptr;
+  WadFile* addon = nullptr;
+  void SetUp() override {
+    WadTest::SetUp();
+    Archive a;
+    a.magic = "IWAD";
+    a.add("PLAYPAL", "base palette").add("TWICE", "first").add("TWICE", "second").add("LONGNAME", "eight");
+    a.marker("F_START").add("FLOOR1", "f1").marker("F_END").add("lower", "stored in lower case");
+    Archive b;
+    b.add("PLAYPAL", "addon palette").marker("F_START").add("FLOOR2", "f2").marker("F_END");
+    ASSERT_EQ(load("base.wad", a), 0);
+    ASSERT_EQ(load("addon.wad", b), 1);
+    base = W_GetWadForNum(0);
+    addon = W_GetWadForNum(1);
+  }
+};
+
+TEST_F(TwoArchives, NamesResolveNewestFirstOrOldestFirst) {
+  struct Case {
+    const char* name;
+    const char* newest;  // W_CheckNumForName
+    const char* oldest;  // W_CheckNumForNameFirst
+  };
+  const Case cases[] = {
+      {"PLAYPAL", "addon palette", "base palette"},
+      {"playpal", "addon palette", "base palette"},
+      {"PlayPal", "addon palette", "base palette"},
+      {"TWICE", "second", "first"},
+      {"LONGNAME", "eight", "eight"},
+      {"LONGNAMEX", "eight", "eight"},  // only 8 characters count
+      {"LOWER", "stored in lower case", "stored in lower case"},
+      {"FLOOR2", "f2", "f2"},
+      {"MISSING", "<none>", "<none>"},
+      {"LONGNAM", "<none>", "<none>"},
+      {"", "<none>", "<none>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lumpText(W_CheckNumForName(c.name)), c.newest) << c.name;
+    EXPECT_EQ(lumpText(W_CheckNumForNameFirst(c.name)), c.oldest) << c.name;
+  }
+  EXPECT_EQ(W_CheckNumForName(nullptr), -1);
+}
+
+TEST_F(TwoArchives, GlobalNumbersRunAcrossArchivesInLoadOrder) {
+  EXPECT_EQ(W_NumWadFiles(), 2);
+  EXPECT_EQ(W_LumpsSoFar(base), 0);
+  EXPECT_EQ(W_LumpsSoFar(addon), 8);
+  EXPECT_EQ(W_LumpsSoFar(nullptr), -1);
+  EXPECT_EQ(W_CheckNumForName("PLAYPAL"), 8);
+  EXPECT_EQ(W_CheckNumForNameFirst("PLAYPAL"), 0);
+  EXPECT_EQ(W_CheckNumForName("TWICE"), 2);
+  for (int lump = 0; lump < 12; lump++) {
+    LumpInfo* info = W_GetEntry(lump);
+    ASSERT_NE(info, nullptr) << lump;
+    EXPECT_EQ(info->wad, lump < 8 ? base : addon);
+    EXPECT_EQ(W_GetNumForEntry(info), lump);
+  }
+  EXPECT_EQ(W_GetEntry(12), nullptr);
+  EXPECT_EQ(W_GetEntry(-1), nullptr);
+  EXPECT_EQ(W_GetNumForEntry(nullptr), -1);
+  EXPECT_EQ(W_LumpLength(12), 0);
+  EXPECT_EQ(W_LumpLength(W_CheckNumForName("FLOOR1")), 2);
+  EXPECT_EQ(W_GetWadForNum(2), nullptr);
+  EXPECT_EQ(W_GetNumForWad(addon), 2);
+  EXPECT_STREQ(W_GetEntry(7)->name, "lower");  // case as stored
+}
+
+TEST_F(TwoArchives, MarkerRangesAreWalkedArchiveByArchive) {
+  struct Case {
+    WadFile* wad;
+    const char* name;
+    int start;
+    int expected;
+  };
+  const Case cases[] = {
+      {base, "F_START", 0, 4},  {base, "f_end", 0, 6},    {base, "FLOOR1", 5, 5}, {base, "FLOOR1", 6, -1},
+      {base, "TWICE", 0, 1},    {base, "TWICE", 2, 2},    {base, "TWICE", 3, -1}, {base, "FLOOR2", 0, -1},
+      {addon, "F_START", 0, 9}, {addon, "F_END", 2, 11},  {addon, "F_END", 4, -1}, {addon, "PLAYPAL", 99, -1},
+      {nullptr, "F_START", 0, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(W_CheckNumForNamePwadPtr(c.name, c.wad, c.start), c.expected) << c.name << " from " << c.start;
+  EXPECT_EQ(W_CheckNumForNamePwad("F_START", 1, 0), 9);
+}
+
+TEST_F(TwoArchives, RequiredLookupsAreFatalWhenMissing) {
+  harness::FatalTrap trap;
+  EXPECT_EQ(W_GetNumForName("playpal"), 8);
+  EXPECT_EQ(W_GetNumForNameFirst("playpal"), 0);
+  try {
+    W_CacheLumpName("NOSUCH", PU_STATIC);
+    FAIL();
+  } catch (const harness::FatalError& e) {
+    EXPECT_STREQ(e.what(), "W_GetNumForName: \"NOSUCH\" not found!\n");
+  }
+  EXPECT_THROW(W_GetNumForNameFirst("NOSUCH"), harness::FatalError);
+}
+
+// ---- Loading and its result codes ---------------------------------------------
+
+TEST_F(WadTest, LoadResultsNameWhatIsWrong) {
+  Archive good;
+  good.add("DATA", "0123456789abcdef");
+  const Bytes bytes = good.bytes();  // header, 16 data bytes at 12, directory at 28
+  struct Case {
+    const char* label;
+    Bytes data;
+    int result;
+    const char* text;
+  };
+  auto with = [&](auto change) {
+    Bytes b = bytes;
+    change(b);
+    return b;
+  };
+  const Case cases[] = {
+      {"empty", {}, WADRESULT_BADHEADER, "Invalid WAD File"},
+      {"short", {'P', 'W'}, WADRESULT_BADHEADER, "Invalid WAD File"},
+      {"magic", with([](Bytes& b) { b[0] = 'X'; }), WADRESULT_BADMAGIC, "Unsupported format"},
+      {"lowermagic", with([](Bytes& b) { b[0] = 'p'; }), WADRESULT_BADMAGIC, "Unsupported format"},
+      {"nocount", {'P', 'W', 'A', 'D', 1, 0}, WADRESULT_BADCOUNT, "Index past EOF"},
+      {"nooffset", {'I', 'W', 'A', 'D', 0, 0, 0, 0, 1}, WADRESULT_BADOFFSET, "Index offset past EOF"},
+      {"truncdir", with([](Bytes& b) { b.resize(b.size() - 4); }), WADRESULT_BADCOUNT, "Index past EOF"},
+      {"count", with([](Bytes& b) { setLE32(b, 4, 2); }), WADRESULT_BADCOUNT, "Index past EOF"},
+      {"hugecount", with([](Bytes& b) { setLE32(b, 4, 0x7fffffff); }), WADRESULT_BADCOUNT, "Index past EOF"},
+      {"negcount", with([](Bytes& b) { setLE32(b, 4, -1); }), WADRESULT_BADCOUNT, "Index past EOF"},
+      {"offset", with([](Bytes& b) { setLE32(b, 8, 1000); }), WADRESULT_BADOFFSET, "Index offset past EOF"},
+      {"negoffset", with([](Bytes& b) { setLE32(b, 8, -16); }), WADRESULT_BADOFFSET, "Index offset past EOF"},
+      {"lumpend", with([](Bytes& b) { setLE32(b, 32, 33); }), WADRESULT_BADLUMP, "Lump past EOF"},
+      {"lumppos", with([](Bytes& b) { setLE32(b, 28, 40); }), WADRESULT_BADLUMP, "Lump past EOF"},
+      {"lumpneg", with([](Bytes& b) { setLE32(b, 32, -5); }), WADRESULT_BADLUMP, "Lump past EOF"},
+      {"lumpwrap", with([](Bytes& b) { setLE32(b, 28, 0x7ffffff0); setLE32(b, 32, 0x7ffffff0); }),
+       WADRESULT_BADLUMP, "Lump past EOF"},
+      {"good", bytes, 0, "Success"},
+  };
+  harness::ConsoleCapture capture;
+  for (const Case& c : cases) {
+    const std::string path = dir.file(std::string(c.label) + ".wad");
+    writeBytes(path, c.data);
+    capture.clear();
+    const char* paths[] = {path.c_str(), nullptr};
+    harness::FatalTrap trap;
+    int loaded = -1;
+    try {
+      loaded = W_InitMultipleFiles(paths);
+    } catch (const harness::FatalError& e) {
+      EXPECT_STREQ(e.what(), "W_InitMultipleFiles: no files found\n");
+    }
+    EXPECT_NE(capture.text().find("W_InitMultipleFiles: " + path + ": " + c.text + "\n"), std::string::npos)
+        << c.label << "\n" << capture.text();
+    if (c.result >= 0) {
+      EXPECT_EQ(loaded, 1);
+    } else {
+      EXPECT_EQ(W_LoadWadFile(path.c_str()), c.result) << c.label;
+      EXPECT_EQ(W_NumWadFiles(), 0) << c.label;
+    }
+    // Refusals beyond the magic say which file and what is wrong.
+    if (c.result <= WADRESULT_BADCOUNT) {
+      EXPECT_NE(capture.text().find("W_LoadWadFile: \"" + path + "\": "), std::string::npos) << capture.text();
+    }
+  }
+  EXPECT_EQ(lumpText(W_CheckNumForName("DATA")), "0123456789abcdef");
+}
+
+TEST_F(WadTest, MarkersMayPointAnywhereAndAnEmptyArchiveLoads) {
+  Archive a;
+  a.marker("S_START").marker("S_END");
+  Bytes b = a.bytes();
+  setLE32(b, 12, 999999);  // the first marker's position: never read
+  writeBytes(dir.file("markers.wad"), b);
+  EXPECT_EQ(W_LoadWadFile(dir.file("markers.wad").c_str()), 0);
+  EXPECT_EQ(load("empty.wad", Archive{}), 1);
+  EXPECT_EQ(W_CheckNumForName("S_END"), 1);
+  EXPECT_EQ(W_CacheLumpNum(0, PU_STATIC), nullptr);
+}
+
+TEST_F(WadTest, MissingFileReportsTheSystemError) {
+  harness::ConsoleCapture capture;
+  const std::string path = dir.file("absent.wad");
+  const char* paths[] = {path.c_str(), nullptr};
+  harness::FatalTrap trap;
+  EXPECT_THROW(W_InitMultipleFiles(paths), harness::FatalError);
+  EXPECT_NE(capture.text().find(path + ": " + strerror(ENOENT)), std::string::npos) << capture.text();
+}
+
+TEST_F(WadTest, SamePathTwiceInAnotherCaseIsOneArchive) {
+  Archive a;
+  a.add("ONE", "1");
+  const std::string path = write("Same.wad", a);
+  std::string upper = path;
+  upper.replace(upper.size() - 8, 8, "SAME.WAD");
+  EXPECT_EQ(W_LoadWadFile(path.c_str()), 0);
+  // The case-blind comparison is on the stored path: the other spelling
+  // need not exist on disk.
+  EXPECT_EQ(W_LoadWadFile(upper.c_str()), 0);
+  EXPECT_EQ(W_NumWadFiles(), 1);
+  EXPECT_EQ(W_GetWadForName(upper.c_str()), W_GetWadForNum(0));
+}
+
+TEST_F(WadTest, PatchFilesAreReroutedInBothLayers) {
+  const std::string paths[] = {dir.file("fix.deh"), dir.file("FIX2.DEH"), dir.file("more.dehacked")};
+  for (const std::string& path : paths) {
+    dir.write(W_BaseName(path.c_str()), "Patch File for DeHackEd v3.0\n");
+    EXPECT_EQ(W_LoadWadFile(path.c_str()), WADRESULT_REROUTED) << path;
+  }
+  EXPECT_EQ(W_NumWadFiles(), 0);
+  // The extended layer holds each as one "DEHACKED" entry.
+  int count = 0;
+  for (WXWad* wad = l_FirstWAD; wad; wad = wad->next) {
+    EXPECT_EQ(wad->format, WXF_DEH);
+    EXPECT_STREQ(wad->entries[0].name, "DEHACKED");
+    count++;
+  }
+  EXPECT_EQ(count, 3);
+  // A name merely ending in "deh" is not a patch file.
+  dir.write("notadeh", "xxxxxxxxxxxx");
+  EXPECT_EQ(W_LoadWadFile(dir.file("notadeh").c_str()), WADRESULT_BADMAGIC);
+}
+
+TEST_F(WadTest, DeveloperModeTellsTheLoadingSteps) {
+  devparm = 1;
+  harness::ConsoleCapture capture;
+  Archive a;
+  a.add("X", "x");
+  const std::string path = write("dev.wad", a);
+  W_LoadWadFile(path.c_str());
+  W_LoadWadFile(dir.file("none.wad").c_str());
+  dir.write("bad.wad", "JUNKJUNKJUNK");
+  W_LoadWadFile(dir.file("bad.wad").c_str());
+  dir.write("b.wad", "P");
+  W_LoadWadFile(dir.file("b.wad").c_str());
+  const std::string text = capture.text();
+  EXPECT_NE(text.find("W_LoadWadFile: Successfully loaded \"" + path + "\"!\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("W_LoadWadFile: tFile is NULL!\n"), std::string::npos);
+  EXPECT_NE(text.find("W_LoadWadFile: \"" + dir.file("bad.wad") + "\" is not a PWAD!\n"), std::string::npos);
+  EXPECT_NE(text.find("W_LoadWadFile: Failed to read header!\n"), std::string::npos);
+}
+
+// ---- Reading and caching ------------------------------------------------------
+
+TEST_F(WadTest, ReadLumpHeaderReadsWithinTheLump) {
+  Archive a;
+  a.add("FIRST", "abcdef").add("SECOND", "XYZ");
+  load("r.wad", a);
+  char buffer[16] = {};
+  EXPECT_EQ(W_ReadLumpHeader(0, buffer, 4), 1);
+  EXPECT_EQ(std::string(buffer, 4), "abcd");
+  EXPECT_EQ(W_ReadLump(1, buffer), 1);
+  EXPECT_EQ(std::string(buffer, 3), "XYZ");
+  memset(buffer, 0, sizeof buffer);
+  // More than the lump holds would be the next lump's bytes: refused.
+  EXPECT_EQ(W_ReadLumpHeader(0, buffer, 7), 0);
+  EXPECT_EQ(W_ReadLumpHeader(5, buffer, 0), 0);
+  harness::FatalTrap trap;
+  try {
+    W_ReadLumpHeader(0, nullptr, 0);
+    FAIL();
+  } catch (const harness::FatalError& e) {
+    EXPECT_STREQ(e.what(), "W_ReadLumpHeader: Dest is NULL!\n");
+  }
+}
+
+TEST_F(WadTest, CachedLumpKeepsTheMostPermanentTag) {
+  Archive a;
+  a.add("DATA", "data");
+  load("c.wad", a);
+  struct Case {
+    std::vector<uint32_t> requests;
+    int tag;
+  };
+  const Case cases[] = {
+      {{PU_CACHE, PU_STATIC}, 1},     {{PU_STATIC, PU_CACHE}, 1},  {{PU_LEVEL, PU_CACHE}, 7},
+      {{PU_CACHE, PU_LEVEL}, 7},      {{PU_LEVEL, PU_STATIC}, 1},  {{PU_CACHE, PU_CACHE}, 101},
+      {{PU_STATIC, PU_LEVEL, PU_CACHE}, 1},
+  };
+  for (const Case& c : cases) {
+    void* first = nullptr;
+    for (uint32_t tag : c.requests) {
+      void* block = W_CacheLumpNum(0, tag);
+      if (!first) first = block;
+      EXPECT_EQ(block, first);
+    }
+    EXPECT_EQ(Z_GetTagFromPtr(first), c.tag);
+    Z_Free(first);
+    EXPECT_EQ(W_GetEntry(0)->cache[0], nullptr);
+  }
+}
+
+TEST_F(WadTest, ReleasedLumpIsPurgedAndReadAgain) {
+  Archive a;
+  a.add("DATA", "payload").marker("MARK");
+  load("p.wad", a);
+  void* block = W_CacheLumpName("data", PU_STATIC);
+  Z_ChangeTag(block, PU_CACHE);  // how a user lets a lump go
+  EXPECT_EQ(Z_FreeTags(PU_PURGELEVEL, PU_MAXPURGELEVEL), 1);
+  EXPECT_EQ(W_GetEntry(0)->cache[0], nullptr);
+  EXPECT_EQ(lumpText(0), "payload");
+  EXPECT_EQ(W_CacheLumpNum(1, PU_STATIC), nullptr);  // markers are never cached
+  EXPECT_EQ(W_CacheLumpNum(-1, PU_STATIC), nullptr);
+  EXPECT_EQ(W_CacheLumpNum(2, PU_STATIC), nullptr);
+}
+
+TEST_F(WadTest, PatchNameFallsBackToTheStandInPicture) {
+  Archive a;
+  a.add("BRDR_MM", "stand-in").add("REAL", "real");
+  load("pics.wad", a);
+  EXPECT_EQ(std::string(static_cast<char*>(W_CachePatchName("REAL", PU_STATIC)), 4), "real");
+  EXPECT_EQ(std::string(static_cast<char*>(W_CachePatchName("NOPIC", PU_STATIC)), 8), "stand-in");
+  EXPECT_EQ(W_CachePatchNum(1, PU_STATIC), W_CacheLumpNum(1, PU_STATIC));
+}
+
+TEST_F(WadTest, RawScreenIsWrappedAsAPic) {
+  Bytes pixels;
+  for (int i = 0; i < 6; i++) pixels.push_back(static_cast<uint8_t>(10 + i));
+  Archive a;
+  a.add("RAW", pixels);
+  load("raw.wad", a);
+  auto* pic = static_cast<uint8_t*>(W_CacheRawAsPic(0, 300, 2, PU_CACHE));
+  ASSERT_NE(pic, nullptr);
+  const uint8_t header[8] = {300 & 0xff, 300 >> 8, 0, 0, 2, 0, 0, 0};
+  EXPECT_EQ(memcmp(pic, header, 8), 0);
+  EXPECT_EQ(memcmp(pic + 8, pixels.data(), 6), 0);
+  EXPECT_EQ(W_CacheRawAsPic(0, 300, 2, PU_STATIC), pic);
+  EXPECT_EQ(Z_GetTagFromPtr(pic), static_cast<int>(PU_STATIC));
+  EXPECT_EQ(W_GetEntry(0)->cache[LUMP_CACHE_PIC], pic);
+  EXPECT_EQ(W_GetEntry(0)->cache[LUMP_CACHE_RAW], nullptr);
+  EXPECT_EQ(W_CacheRawAsPic(5, 1, 1, PU_STATIC), nullptr);
+}
+
+// ---- Search on disk -------------------------------------------------------------
+
+std::vector<std::string> searched(const std::string& text) {
+  std::vector<std::string> out;
+  const std::string prefix = "W_FindWad: Searching \"";
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+    const size_t start = at + prefix.size();
+    out.push_back(text.substr(start, text.find("\"...", start) - start));
+  }
+  return out;
+}
+
+struct Environment {
+  Environment(const char* dir, const char* path) {
+    if (dir) setenv("BRAKWADDIR", dir, 1); else unsetenv("BRAKWADDIR");
+    if (path) setenv("BRAKWADPATH", path, 1); else unsetenv("BRAKWADPATH");
+  }
+  ~Environment() {
+    unsetenv("BRAKWADDIR");
+    unsetenv("BRAKWADPATH");
+  }
+};
+
+TEST_F(WadTest, SearchOrderCoversOptionsAndEnvironment) {
+  CommandLine line({"vantor", "-waddir", "/opt/a//", "/opt/b", "-file", "x.wad"});
+  Environment env("/env/dir/", "/p1:/p2/::/p3");
+  devparm = 1;
+  harness::ConsoleCapture capture;
+  char found[256];
+  EXPECT_EQ(W_FindWad("game.wad", found, sizeof found), 0);
+  const std::vector<std::string> expected = {"game.wad",          "./game.wad",     "./bin/game.wad",
+                                             "/opt/a/game.wad",   "/opt/b/game.wad", "/env/dir/game.wad",
+                                             "/p1/game.wad",      "/p2/game.wad",   "/game.wad",
+                                             "/p3/game.wad"};
+  EXPECT_EQ(searched(capture.text()), expected);
+
+  capture.clear();
+  EXPECT_EQ(W_FindWad("sub/game.wad", found, sizeof found), 0);
+  const std::vector<std::string> split = searched(capture.text());
+  ASSERT_EQ(split.size(), 20u);
+  EXPECT_EQ(split[0], "sub/game.wad");
+  EXPECT_EQ(split[1], "game.wad");
+  EXPECT_EQ(split[6], "/opt/a/sub/game.wad");
+  EXPECT_EQ(split[7], "/opt/a/game.wad");
+  EXPECT_EQ(W_FindWad(nullptr, found, sizeof found), 0);
+}
+
+TEST_F(WadTest, SearchFindsTheFirstReadableCandidate) {
+  Archive a;
+  write("here.wad", a);
+  const std::string other = dir.path + "/other";
+  ASSERT_EQ(system(("mkdir -p " + other + "/here.wad " + dir.path + "/x").c_str()), 0);
+  write("x/late.wad", a);
+  // A directory of the same name is not an archive.
+  Environment env(nullptr, (other + ":" + dir.path + "/x:" + dir.path).c_str());
+  char found[256];
+  ASSERT_EQ(W_FindWad("here.wad", found, sizeof found), 1);
+  EXPECT_EQ(std::string(found), dir.path + "/here.wad");
+  ASSERT_EQ(W_FindWad("nowhere/late.wad", found, sizeof found), 1);
+  EXPECT_EQ(std::string(found), dir.path + "/x/late.wad");
+}
+
+TEST_F(WadTest, OverlongCandidatesAreRefusedNotCut) {
+  // "found.wa" exists: a candidate cut at the destination's size would find it.
+  Archive a;
+  write("found.wa", a);
+  Environment env(dir.path.c_str(), nullptr);
+  const std::string full = dir.path + "/found.wad";
+  std::vector<char> small(full.size());  // one byte short of the terminator
+  EXPECT_EQ(W_FindWad("found.wad", small.data(), small.size()), 0);
+  write("found.wad", a);
+  EXPECT_EQ(W_FindWad("found.wad", small.data(), small.size()), 0);
+  std::vector<char> enough(full.size() + 1);
+  EXPECT_EQ(W_FindWad("found.wad", enough.data(), enough.size()), 1);
+  EXPECT_EQ(std::string(enough.data()), full);
+  const std::string longdir(600, 'd');
+  Environment env2(("/" + longdir).c_str(), dir.path.c_str());
+  char found[1024];
+  EXPECT_EQ(W_FindWad("found.wad", found, sizeof found), 1);
+  EXPECT_EQ(std::string(found), full);
+}
+
+TEST_F(WadTest, BaseNameIsTheTextAfterTheLastSlash) {
+  EXPECT_STREQ(W_BaseName("a/b/c.wad"), "c.wad");
+  EXPECT_STREQ(W_BaseName("c.wad"), "c.wad");
+  EXPECT_STREQ(W_BaseName("dir/"), "");
+  EXPECT_EQ(W_BaseName(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// Zone memory: placement, merging, tags, the shortage purge, growable
+// arrays, the hash table and the start-up sizing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "z_zone.h"
+
+namespace {
+
+// Each test gets a zone of its own size; the engine's zone (if any) is put
+// back afterwards.
+struct ZoneTest : testing::Test {
+  ZoneHeader* saved = nullptr;
+  void useZone(uint32_t size) {
+    if (l_MainZone != saved) ZP_DeleteZone(l_MainZone);
+    l_MainZone = ZP_NewZone(size);
+    ASSERT_NE(l_MainZone, nullptr);
+  }
+  void SetUp() override {
+    saved = l_MainZone;
+    useZone(64 * 1024);
+  }
+  void TearDown() override {
+    if (l_MainZone != saved) ZP_DeleteZone(l_MainZone);
+    l_MainZone = saved;
+  }
+  ZonePartition* partitionOf(void* block) {
+    for (uint32_t i = 0; i < l_MainZone->numpartitions; i++)
+      if (l_MainZone->partitions[i].data == block) return &l_MainZone->partitions[i];
+    return nullptr;
+  }
+  // The partitions cover the heap without gaps and agree with the free count.
+  void expectConsistent() {
+    const ZoneHeader* z = l_MainZone;
+    uint32_t next = 0, freeunits = 0;
+    for (uint32_t i = 0; i < z->numpartitions; i++) {
+      const ZonePartition& p = z->partitions[i];
+      EXPECT_EQ(p.first, next);
+      EXPECT_EQ(p.count, p.end - p.first);
+      if (!p.used) {
+        freeunits += p.count;
+        if (i > 0) {
+          EXPECT_TRUE(z->partitions[i - 1].used) << "two free runs side by side at " << i;
+        }
+      }
+      next = p.end;
+    }
+    EXPECT_EQ(next, z->totalunits);
+    EXPECT_EQ(freeunits, z->freeunits);
+  }
+};
+
+TEST_F(ZoneTest, SmallBlocksComeFromTheTopLargeFromTheBottom) {
+  struct Case {
+    uint32_t size;
+    uint32_t units;
+    bool top;
+  };
+  const Case cases[] = {{0, 1, true}, {31, 1, true}, {32, 2, true}, {223, 7, true}, {224, 8, false}, {1000, 32, false}};
+  for (const Case& c : cases) {
+    useZone(64 * 1024);
+    auto* block = static_cast<uint8_t*>(Z_Malloc(c.size, PU_STATIC, nullptr));
+    ASSERT_NE(block, nullptr);
+    const ZonePartition* p = partitionOf(block);
+    ASSERT_NE(p, nullptr) << c.size;
+    EXPECT_EQ(p->count, c.units) << c.size;
+    EXPECT_EQ(p->size, c.size);
+    if (c.top)
+      EXPECT_EQ(block + c.units * ZONE_UNIT, l_MainZone->base + l_MainZone->size) << c.size;
+    else
+      EXPECT_EQ(block, l_MainZone->base) << c.size;
+    EXPECT_EQ(l_MainZone->freeunits, l_MainZone->totalunits - c.units);
+    expectConsistent();
+  }
+}
+
+TEST_F(ZoneTest, BlocksAreZeroedEvenWhenReused) {
+  auto* a = static_cast<uint8_t*>(Z_Malloc(500, PU_STATIC, nullptr));
+  memset(a, 0xAB, 500);
+  Z_Free(a);
+  auto* b = static_cast<uint8_t*>(Z_Malloc(500, PU_STATIC, nullptr));
+  ASSERT_EQ(a, b);
+  for (int i = 0; i < 500; i++) ASSERT_EQ(b[i], 0) << i;
+}
+
+TEST_F(ZoneTest, FreeingMergesWithFreeNeighboursOnBothSides) {
+  void* a = Z_Malloc(1000, PU_STATIC, nullptr);
+  void* b = Z_Malloc(1000, PU_STATIC, nullptr);
+  void* c = Z_Malloc(1000, PU_STATIC, nullptr);
+  void* keep = Z_Malloc(1000, PU_STATIC, nullptr);
+  EXPECT_EQ(Z_Free(a), 0);
+  EXPECT_EQ(Z_Free(c), 0);
+  const uint32_t before = l_MainZone->numpartitions;
+  EXPECT_EQ(Z_Free(b), 2);
+  EXPECT_EQ(l_MainZone->numpartitions, before - 2);
+  EXPECT_FALSE(l_MainZone->partitions[0].used);
+  EXPECT_EQ(l_MainZone->partitions[0].count, 3 * 32u);
+  EXPECT_NE(partitionOf(keep), nullptr);
+  expectConsistent();
+}
+
+TEST_F(ZoneTest, FreeClearsTheOwnerAndIgnoresUnknownAddresses) {
+  void* owned = nullptr;
+  owned = Z_Malloc(100, PU_STATIC, &owned);
+  auto* interior = static_cast<uint8_t*>(owned) + 32;
+  EXPECT_EQ(Z_GetRefFromPtr(owned), &owned);
+  const uint32_t freeunits = l_MainZone->freeunits;
+  Z_Free(nullptr);
+  Z_Free(interior);
+  int outside = 0;
+  Z_Free(&outside);
+  EXPECT_EQ(l_MainZone->freeunits, freeunits);
+  EXPECT_EQ(Z_GetTagFromPtr(interior), -1);
+  EXPECT_EQ(Z_ChangeTag(&outside, PU_LEVEL), -1);
+  EXPECT_EQ(Z_ChangeTag(nullptr, PU_LEVEL), -1);
+  Z_Free(owned);
+  EXPECT_EQ(owned, nullptr);
+  Z_Free(interior - 32);  // already free: ignored
+  expectConsistent();
+}
+
+TEST_F(ZoneTest, TagsAbove102AreStoredAsStatic) {
+  struct Case {
+    uint32_t asked;
+    int stored;
+  };
+  const Case cases[] = {{PU_STATIC, 1}, {PU_LEVEL, 7}, {PU_LEVSPEC, 8}, {100, 100}, {PU_CACHE, 101},
+                        {102, 102},     {103, 1},      {250, 1},        {0xFFFFFFFFu, 1}};
+  for (const Case& c : cases) {
+    void* block = Z_Malloc(10, c.asked, nullptr);
+    EXPECT_EQ(Z_GetTagFromPtr(block), c.stored) << c.asked;
+    EXPECT_EQ(Z_ChangeTag(block, PU_LEVEL), c.stored);
+    EXPECT_EQ(Z_ChangeTag(block, c.asked), static_cast<int>(PU_LEVEL));
+    EXPECT_EQ(Z_GetTagFromPtr(block), c.stored) << c.asked;
+    Z_Free(block);
+  }
+}
+
+TEST_F(ZoneTest, FreeTagsFreesTheRangeWithoutSkippingNeighbours) {
+  std::vector<void*> blocks;
+  const uint32_t tags[] = {PU_LEVEL, PU_LEVSPEC, PU_LEVEL, PU_STATIC, PU_LEVSPEC, PU_LEVEL, PU_CACHE, PU_LEVEL};
+  for (uint32_t tag : tags) blocks.push_back(Z_Malloc(300, tag, nullptr));
+  EXPECT_EQ(Z_FreeTags(PU_LEVEL, 99), 6);
+  EXPECT_NE(Z_GetTagFromPtr(blocks[3]), -1);
+  EXPECT_NE(Z_GetTagFromPtr(blocks[6]), -1);
+  for (int i : {0, 1, 2, 4, 5, 7}) EXPECT_EQ(Z_GetTagFromPtr(blocks[i]), -1) << i;
+  EXPECT_EQ(Z_FreeTags(PU_LEVEL, 99), 0);
+  expectConsistent();
+}
+
+TEST_F(ZoneTest, ShortagePurgesCacheBlocksAndClearsTheirOwners) {
+  useZone(16 * 1024);
+  std::vector<void*> owners(40, nullptr);
+  for (void*& owner : owners) owner = Z_Malloc(300, PU_CACHE, &owner);
+  void* permanent = Z_Malloc(300, PU_STATIC, nullptr);
+  memset(permanent, 0x5A, 300);
+  devparm = 1;
+  harness::ConsoleCapture capture;
+  void* big = Z_Malloc(8000, PU_STATIC, nullptr);
+  devparm = 0;
+  ASSERT_NE(big, nullptr);
+  for (void* owner : owners) EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(static_cast<uint8_t*>(permanent)[299], 0x5A);
+  EXPECT_NE(capture.text().find("Z_MallocReal: Nearly out of memory, freed 0 lumps, 40 blocks"), std::string::npos)
+      << capture.text();
+  expectConsistent();
+}
+
+TEST_F(ZoneTest, ShortageThatThePurgeCannotCureIsFatal) {
+  useZone(16 * 1024);
+  void* cached = nullptr;
+  cached = Z_Malloc(4000, PU_CACHE, &cached);
+  Z_Malloc(4000, PU_STATIC, nullptr);
+  harness::FatalTrap trap;
+  try {
+    Z_Malloc(12000, PU_STATIC, nullptr);
+    FAIL() << "no fatal error";
+  } catch (const harness::FatalError& e) {
+    EXPECT_STREQ(e.what(), "Z_MallocReal: Failed to allocate 12000 bytes.\n");
+  }
+  EXPECT_EQ(cached, nullptr);  // the purge did run before giving up
+}
+
+TEST_F(ZoneTest, ThePartitionArrayGrowsAndKeepsEveryBlock) {
+  useZone(1024 * 1024);
+  std::vector<uint32_t*> blocks;
+  for (uint32_t i = 0; i < 1000; i++) {
+    auto* b = static_cast<uint32_t*>(Z_Malloc(i % 2 ? 40 : 400, PU_STATIC, nullptr));
+    *b = i;
+    blocks.push_back(b);
+  }
+  EXPECT_GT(l_MainZone->capacity, 1000u);
+  for (uint32_t i = 0; i < blocks.size(); i++) EXPECT_EQ(*blocks[i], i);
+  for (uint32_t i = 0; i < blocks.size(); i += 2) Z_Free(blocks[i]);
+  for (uint32_t i = 1; i < blocks.size(); i += 2) EXPECT_EQ(*blocks[i], i);
+  expectConsistent();
+}
+
+TEST_F(ZoneTest, ResizeArrayKeepsDataAndTag) {
+  int* array = nullptr;
+  Z_ResizeArray(reinterpret_cast<void**>(&array), sizeof(int), 0, 4);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(Z_GetTagFromPtr(array), static_cast<int>(PU_STATIC));
+  for (int i = 0; i < 4; i++) array[i] = i + 1;
+  Z_ChangeTag(array, PU_CACHE);
+  Z_ResizeArray(reinterpret_cast<void**>(&array), sizeof(int), 4, 100);
+  EXPECT_EQ(Z_GetTagFromPtr(array), static_cast<int>(PU_CACHE));
+  for (int i = 0; i < 4; i++) EXPECT_EQ(array[i], i + 1);
+  for (int i = 4; i < 100; i++) ASSERT_EQ(array[i], 0);
+  Z_ResizeArray(reinterpret_cast<void**>(&array), sizeof(int), 100, 2);
+  EXPECT_EQ(array[1], 2);
+  int* same = array;
+  Z_ResizeArray(reinterpret_cast<void**>(&array), 0, 2, 9);
+  Z_ResizeArray(reinterpret_cast<void**>(&array), sizeof(int), 2, 2);
+  EXPECT_EQ(array, same);
+  Z_ResizeArray(reinterpret_cast<void**>(&array), sizeof(int), 2, 0);
+  EXPECT_EQ(array, nullptr);
+  EXPECT_EQ(Z_GetTagFromPtr(same), -1);
+}
+
+TEST_F(ZoneTest, ResizeOfAPurgeableArraySurvivesTheShortageItCauses) {
+  useZone(16 * 1024);
+  char* array = static_cast<char*>(Z_Malloc(4000, PU_CACHE, nullptr));
+  strcpy(array, "kept");
+  void* filler = nullptr;
+  filler = Z_Malloc(6000, PU_CACHE, &filler);
+  Z_ResizeArray(reinterpret_cast<void**>(&array), 1, 4000, 8000);
+  EXPECT_STREQ(array, "kept");
+  EXPECT_EQ(filler, nullptr);
+  EXPECT_EQ(Z_GetTagFromPtr(array), static_cast<int>(PU_CACHE));
+}
+
+TEST_F(ZoneTest, StrDupCopiesIntoTheZone) {
+  char* copy = Z_StrDup("E1M1", PU_LEVEL, nullptr);
+  EXPECT_STREQ(copy, "E1M1");
+  EXPECT_EQ(Z_GetTagFromPtr(copy), static_cast<int>(PU_LEVEL));
+  EXPECT_EQ(Z_Strdup(nullptr, PU_STATIC, nullptr), nullptr);
+}
+
+TEST(ZoneHash, HashIgnoresCaseAndFoldsEveryFifthCharacter) {
+  EXPECT_EQ(Z_Hash(nullptr), 0u);
+  EXPECT_EQ(Z_Hash(""), 0u);
+  EXPECT_EQ(Z_Hash("A"), 33u);
+  EXPECT_EQ(Z_Hash("AB"), 33u ^ (34u << 6));
+  EXPECT_EQ(Z_Hash("playpal"), Z_Hash("PLAYPAL"));
+  // Positions 0 and 5 land on the same bits.
+  EXPECT_EQ(Z_Hash("AAAAAA"), Z_Hash("AAAAA") ^ 33u);
+  EXPECT_EQ(Z_Hash("AAAAAA") & 63, 0u);
+}
+
+struct Named {
+  const char* name;
+  int id;
+};
+int compareNamed(void* key, void* data) { return strcmp(static_cast<const char*>(key), static_cast<Named*>(data)->name) == 0; }
+
+TEST_F(ZoneTest, HashTableFindsOldestForwardAndNewestBackward) {
+  ZoneHashTable* table = Z_HashCreateTable(compareNamed);
+  Named a{"SAME", 1}, b{"OTHER", 2}, c{"SAME", 3}, d{"SAME", 4};
+  const uint32_t h = 0x1234;
+  EXPECT_EQ(Z_HashAddEntry(table, h, &a), 1);
+  EXPECT_EQ(Z_HashAddEntry(table, h, &b), 1);
+  EXPECT_EQ(Z_HashAddEntry(table, h, &c), 1);
+  EXPECT_EQ(Z_HashAddEntry(table, h + 256, &d), 1);  // same bucket, other hash
+  EXPECT_EQ(Z_HashAddEntry(table, h, nullptr), 0);
+  EXPECT_EQ(Z_HashAddEntry(nullptr, h, &a), 0);
+  char same[] = "SAME", other[] = "OTHER", none[] = "NONE";
+  EXPECT_EQ(Z_HashFindEntry(table, h, same, 0), &a);
+  EXPECT_EQ(Z_HashFindEntry(table, h, same, 1), &c);
+  EXPECT_EQ(Z_HashFindEntry(table, h, other, 1), &b);
+  EXPECT_EQ(Z_HashFindEntry(table, h, none, 0), nullptr);
+  EXPECT_EQ(Z_HashFindEntry(table, h + 256, same, 1), &d);
+  EXPECT_EQ(Z_HashFindEntry(table, h, nullptr, 1), &c);  // no key: the hash alone decides
+  EXPECT_EQ(Z_HashFindEntry(nullptr, h, same, 0), nullptr);
+  Z_HashDeleteTable(table);
+  Z_HashDeleteTable(nullptr);
+  EXPECT_EQ(l_MainZone->freeunits, l_MainZone->totalunits);
+}
+
+// ---- Start-up sizing -----------------------------------------------------------
+
+struct CommandLine {
+  std::vector<std::string> words;
+  std::vector<char*> pointers;
+  explicit CommandLine(std::vector<std::string> w) : words(std::move(w)) {
+    for (std::string& s : words) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    myargc = static_cast<int>(words.size());
+    myargv = pointers.data();
+  }
+  ~CommandLine() {
+    myargc = 0;
+    myargv = nullptr;
+  }
+};
+
+struct ZoneInit : testing::Test {
+  ZoneHeader* saved = nullptr;
+  void SetUp() override {
+    saved = l_MainZone;
+    l_MainZone = nullptr;
+  }
+  void TearDown() override {
+    if (l_MainZone != saved) ZP_DeleteZone(l_MainZone);
+    l_MainZone = saved;
+  }
+};
+
+TEST_F(ZoneInit, SizeComesFromMbOrTheReportedFreeMemory) {
+  struct Case {
+    std::vector<std::string> args;
+    uint32_t size;
+  };
+  const uint32_t reported = I_GetFreeMem(nullptr);
+  const uint32_t expectedDefault = reported >= 0x2000000 ? 0x2000000 : reported;
+  const Case cases[] = {
+      {{"vantor", "-mb", "1"}, 1u << 20},
+      {{"vantor", "-mb", "48"}, 32u << 20},
+      {{"vantor", "-MB", "3"}, 2u << 20},
+      {{"vantor", "-mb", "64"}, 64u << 20},
+      {{"vantor"}, expectedDefault},
+  };
+  for (const Case& c : cases) {
+    CommandLine line(c.args);
+    Z_Init();
+    ASSERT_NE(l_MainZone, nullptr);
+    EXPECT_EQ(l_MainZone->size, c.size) << c.args.back();
+    EXPECT_EQ(l_MainZone->totalunits, c.size / 32);
+    ZP_DeleteZone(l_MainZone);
+  }
+}
+
+TEST_F(ZoneInit, BadMbValuesAreRefused) {
+  const char* values[] = {"0", "abc", "12x", "-3", "4096", "99999999999999999999999", nullptr};
+  harness::FatalTrap trap;
+  for (const char* value : values) {
+    std::vector<std::string> args = {"vantor", "-mb"};
+    if (value) args.push_back(value);
+    CommandLine line(args);
+    try {
+      Z_Init();
+      FAIL() << "accepted " << (value ? value : "nothing");
+    } catch (const harness::FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"-mb\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(l_MainZone, nullptr);
+  }
+}
+
+}  // namespace
