@@ -382,11 +382,13 @@ TEST_F(WadTest, ReleasedLumpIsPurgedAndReadAgain) {
 }
 
 TEST_F(WadTest, PatchNameFallsBackToTheStandInPicture) {
+  const Bytes standin = wadwriter::makeSolidPatch(2, 2, 5);
+  const Bytes real = wadwriter::makeSolidPatch(3, 1, 7);
   Archive a;
-  a.add("BRDR_MM", "stand-in").add("REAL", "real");
+  a.add("BRDR_MM", standin).add("REAL", real);
   load("pics.wad", a);
-  EXPECT_EQ(std::string(static_cast<char*>(W_CachePatchName("REAL", PU_STATIC)), 4), "real");
-  EXPECT_EQ(std::string(static_cast<char*>(W_CachePatchName("NOPIC", PU_STATIC)), 8), "stand-in");
+  EXPECT_EQ(memcmp(W_CachePatchName("REAL", PU_STATIC), real.data(), real.size()), 0);
+  EXPECT_EQ(memcmp(W_CachePatchName("NOPIC", PU_STATIC), standin.data(), standin.size()), 0);
   EXPECT_EQ(W_CachePatchNum(1, PU_STATIC), W_CacheLumpNum(1, PU_STATIC));
 }
 
