@@ -12,7 +12,12 @@
 #include "v_video.h"
 #include "i_system.h"
 #include "info.h"
+#include "r_colormap.h"
+#include "r_defs.h"
+#include "r_sky.h"
 #include "r_things.h"
+#include "d_vdf.h"
+#include "p_setup.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -406,8 +411,6 @@ void R_InitExtraColormaps() {
 }
 
 // ---- Light tables and sprites ----------------------------------------------
-
-void R_ClearColormaps() {}
 
 void R_InitColormaps() {
   const int lump = W_GetNumForName("COLORMAP");

@@ -11,6 +11,7 @@
 #include "i_util.h"
 #include "i_video.h"
 #include "r_data.h"
+#include "r_draw.h"
 #include "screen.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -608,7 +609,25 @@ void V_CopyRect(int srcx, int srcy, int srcscrn, int width, int height, int dstx
     std::memmove(dst + (r.dy + j) * vid.width + r.dx, src + (r.sy + j) * vid.width + r.sx, static_cast<size_t>(r.w));
 }
 
-void V_CopyRectTrans(int, int, int, int, int, int, int, int, int) {}
+void V_CopyRectTrans(int srcx, int srcy, int srcscrn, int width, int height, int dstx, int dsty, int dstscrn,
+                     int trans) {
+  if (!graphics_started || !ScreenReady() || !transtables) return;
+  if (trans < 0 || trans >= NUMTRANSTABLES) {
+    CONS_Printf("V_CopyRectTrans: no translucency table %d\n", trans);
+    return;
+  }
+  Rect r = ScaleRect({srcx, srcy, width, height, dstx, dsty}, srcscrn | dstscrn, true);
+  const uint8_t* src = Screen(srcscrn);
+  uint8_t* dst = Screen(dstscrn);
+  if (!src || !dst || !ClipCopy(r.sx, r.sy, r.w, r.h, r.dx, r.dy)) return;
+  V_MarkRect(r.dx, r.dy, r.w, r.h);
+  const uint8_t* table = transtables + (static_cast<size_t>(trans) << 16);
+  for (int j = 0; j < r.h; j++) {
+    const uint8_t* s = src + (r.sy + j) * vid.width + r.sx;
+    uint8_t* d = dst + (r.dy + j) * vid.width + r.dx;
+    for (int i = 0; i < r.w; i++) d[i] = table[s[i] * 256 + d[i]];
+  }
+}
 
 void VID_BlitLinearScreen(const uint8_t* src, uint8_t* dst, int width, int height, int srcpitch, int dstpitch) {
   if (!src || !dst || width <= 0 || height <= 0) return;

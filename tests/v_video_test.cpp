@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +12,9 @@
 
 #include "harness.h"
 #include "i_util.h"
+#include "r_draw.h"
+#include "w_wad.h"
+#include "z_zone.h"
 #include "r_data.h"
 #include "screen.h"
 #include "wadwriter.h"
@@ -386,6 +391,27 @@ TEST(Copies, ScaledCoordinatesRoundOrUseIntegerFactors) {
   EXPECT_EQ(box.y2, 5);
 }
 
+TEST(Copies, TranslucentCopyBlendsThroughTheTable) {
+  std::vector<uint8_t> tables(NUMTRANSTABLES * TRANSTABLESIZE);
+  for (int t = 0; t < NUMTRANSTABLES; t++)
+    for (int a = 0; a < 256; a++)
+      for (int b = 0; b < 256; b++) tables[(t << 16) + a * 256 + b] = static_cast<uint8_t>(a + b + t);
+  uint8_t* saved = transtables;
+  transtables = tables.data();
+  MemoryScreens s(640, 400, 2, 2);
+  std::memset(screens[0], 3, 640 * 400);
+  std::memset(screens[1], 10, 640 * 400);
+  V_CopyRectTrans(0, 0, 1 | V_SCALEDRECT, 2, 2, 1, 1, 0, 2);
+  EXPECT_EQ(s.at(2, 2), 10 + 3 + 2);
+  EXPECT_EQ(s.at(5, 5), 15);
+  EXPECT_EQ(s.at(6, 6), 3);
+  harness::ConsoleCapture capture;
+  V_CopyRectTrans(0, 0, 1, 2, 2, 0, 0, 0, 5);  // only five tables
+  EXPECT_EQ(s.at(0, 0), 3);
+  EXPECT_NE(capture.text().find("V_CopyRectTrans"), std::string::npos);
+  transtables = saved;
+}
+
 TEST(Copies, BlitLinearNeverCopiesPastTheLastRow) {
   std::unique_ptr<uint8_t[]> src(new uint8_t[3 * 8 + 5]);  // last row only 5 wide
   std::unique_ptr<uint8_t[]> dst(new uint8_t[3 * 8 + 5]());
@@ -512,6 +538,200 @@ TEST(Shading, ConsoleBackShadesThroughAColourMap) {
     V_DrawFadeConsBackEx(V_FADEREAL | (2 << 16), 400, 0, 500, 10);  // off screen
     EXPECT_EQ(s.find(2).count, 0);
   }
+}
+
+// ---- Palettes, colour maps and flats from an archive ----------------------
+
+struct PaletteArchive {
+  harness::TempDir dir;
+  explicit PaletteArchive(const wadwriter::Archive& archive) {
+    if (!l_MainZone) l_MainZone = ZP_NewZone(32 << 20);
+    W_Shutdown();
+    if (pLocalPalette) Z_Free(pLocalPalette);
+    const std::string path = dir.file("pal.wad");
+    EXPECT_TRUE(archive.write(path));
+    EXPECT_GE(W_LoadWadFile(path.c_str()), 0);
+  }
+  ~PaletteArchive() {
+    W_Shutdown();
+    if (pLocalPalette) Z_Free(pLocalPalette);
+  }
+};
+
+TEST(GammaTable, RowsStartAsQuotedAndRiseToWhite) {
+  const uint8_t starts[NUMGAMMALEVELS][5] = {
+      {1, 2, 3, 4, 5}, {2, 4, 5, 7, 8}, {4, 7, 9, 11, 13}, {8, 12, 16, 19, 22}, {16, 23, 28, 32, 36}};
+  for (int r = 0; r < NUMGAMMALEVELS; r++) {
+    for (int i = 0; i < 5; i++) EXPECT_EQ(gammatable[r][i], starts[r][i]) << r << "," << i;
+    for (int i = 1; i < 256; i++) ASSERT_GE(gammatable[r][i], gammatable[r][i - 1]) << r << "," << i;
+    EXPECT_EQ(gammatable[r][255], 255);
+  }
+  EXPECT_EQ(gammatable[0][127], 128);
+  EXPECT_EQ(gammatable[0][128], 128);
+  EXPECT_EQ(gammatable[0][200], 200);
+}
+
+TEST(Palette, LoadedThroughGammaZero) {
+  Bytes base(768);
+  base[0] = base[1] = base[2] = 0;
+  base[3] = 255;
+  base[4] = 127;
+  base[5] = 200;
+  wadwriter::Archive a;
+  a.add("PLAYPAL", wadwriter::makePlaypal(base, 3));
+  PaletteArchive wads(a);
+  V_SetPalette(0);
+  ASSERT_NE(pLocalPalette, nullptr);
+  EXPECT_EQ(numpalettes, 3);
+  const uint8_t expect[8] = {1, 1, 1, 255, 255, 128, 200, 255};
+  for (int i = 0; i < 8; i++) EXPECT_EQ(pLocalPalette[i], expect[i]) << i;
+  harness::ConsoleCapture capture;
+  V_SetPalette(2);
+  EXPECT_EQ(capture.text(), "");
+  V_SetPalette(3);  // one past the loaded palettes: palette 0 with a warning
+  EXPECT_NE(capture.text().find("V_SetPalette: palette 3"), std::string::npos) << capture.text();
+}
+
+TEST(Palette, ShortPaletteLumps) {
+  wadwriter::Archive a;
+  a.add("PLAYPAL", Bytes(700, 1));
+  a.add("ALTPAL", Bytes(20, 1));
+  PaletteArchive wads(a);
+  {
+    harness::FatalTrap trap;
+    try {
+      V_SetPalette(0);
+      ADD_FAILURE();
+    } catch (const harness::FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find("PLAYPAL"), std::string::npos) << e.what();
+    }
+  }
+  harness::ConsoleCapture capture;
+  V_SetPaletteLump("ALTPAL");  // refused at run time, nothing changes
+  EXPECT_NE(capture.text().find("ALTPAL"), std::string::npos);
+  EXPECT_EQ(pLocalPalette, nullptr);
+}
+
+TEST(Palette, CopySurvivesMemoryPressureOnItsSource) {
+  // A zone so small that the palette copy can only be made by purging
+  // cached lumps: the source must not be one of them.
+  if (!l_MainZone) l_MainZone = ZP_NewZone(32 << 20);
+  W_Shutdown();
+  if (pLocalPalette) Z_Free(pLocalPalette);
+  ZoneHeader* saved = l_MainZone;
+  l_MainZone = ZP_NewZone(48 * 1024);
+  {
+    wadwriter::Archive a;
+    a.add("PLAYPAL", wadwriter::makePlaypal(wadwriter::makeBasePalette(), 14));
+    a.add("FILLER", Bytes(30000, 9));
+    PaletteArchive wads(a);
+    // The palette lump already cached, with a purgeable lump after it.
+    W_CacheLumpName("PLAYPAL", PU_CACHE);
+    W_CacheLumpName("FILLER", PU_CACHE);
+    V_SetPalette(0);
+    ASSERT_NE(pLocalPalette, nullptr);
+    const Bytes base = wadwriter::makeBasePalette();
+    for (int i = 0; i < 256; i++) ASSERT_EQ(pLocalPalette[i * 4 + 1], gammatable[0][base[i * 3 + 1]]) << i;
+  }
+  ZP_DeleteZone(l_MainZone);
+  l_MainZone = saved;
+  pLocalPalette = nullptr;
+}
+
+TEST(ColourMaps, BuiltFromTheBasePalette) {
+  const Bytes base = wadwriter::makeBasePalette();
+  wadwriter::Archive a;
+  a.add("PLAYPAL", wadwriter::makePlaypal(base, 1));
+  PaletteArchive wads(a);
+  V_InitializeColormaps();
+  for (int m : {0, 8})
+    for (int i = 0; i < 256; i++) ASSERT_EQ(l_ColorMaps[m][i], i) << "map " << m;
+  auto rgb = [&](int i) { return std::array<int, 3>{base[i * 3], base[i * 3 + 1], base[i * 3 + 2]}; };
+  for (int m = 9; m <= 12; m++)
+    for (int i = 0; i < 256; i++) {
+      const auto c = rgb(l_ColorMaps[m][i]);
+      const int spread = std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+      ASSERT_LE(spread, 20) << "map " << m << " entry " << i << " is not grey";
+    }
+  // Greys darken from map 9 to map 12.
+  const int white = 15;  // entry 15 of the test palette is (255, 255, 255)
+  EXPECT_EQ(rgb(l_ColorMaps[9][white])[0], 255);
+  EXPECT_GE(rgb(l_ColorMaps[10][white])[0], rgb(l_ColorMaps[11][white])[0]);
+  EXPECT_GE(rgb(l_ColorMaps[11][white])[0], rgb(l_ColorMaps[12][white])[0]);
+  // Map 1 tints to red: its entries are red-dominant wherever the palette
+  // offers a red shade.
+  for (int i = 0; i < 256; i++) {
+    const auto c = rgb(l_ColorMaps[1][i]);
+    ASSERT_TRUE(c[0] >= c[1] && c[0] >= c[2]) << "entry " << i;
+  }
+  EXPECT_EQ(V_ReturnColormapPtr(12), l_ColorMaps[12]);
+  EXPECT_EQ(V_ReturnColormapPtr(13), nullptr);
+  EXPECT_EQ(V_ReturnColormapPtr(static_cast<unsigned>(-1)), nullptr);
+}
+
+TEST(ColourMaps, HsvConversionsAndBestMatch) {
+  EXPECT_EQ(V_HSVtoRGB({0, 0, 100}).g, 100);
+  const V_RGB red = V_HSVtoRGB({0, 255, 255});
+  EXPECT_EQ(red.r, 255);
+  EXPECT_EQ(red.g, 0);
+  EXPECT_EQ(red.b, 0);
+  const V_RGB region4 = V_HSVtoRGB({250, 255, 200});
+  EXPECT_EQ(region4.b, 200);
+  V_HSV table[256];
+  for (int i = 0; i < 256; i++) table[i] = {0, 0, static_cast<uint8_t>(i / 2)};  // pairs of equal greys
+  EXPECT_EQ(V_BestHSVMatch(table, {0, 0, 50}), 100) << "exact match, lowest index";
+  EXPECT_EQ(V_BestHSVMatch(table, {0, 0, 200}), 254) << "nearest";
+}
+
+TEST(Flats, TiledOverARectangle) {
+  Bytes flat(64 * 64);
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++) flat[y * 64 + x] = static_cast<uint8_t>(x + y * 3);
+  wadwriter::Archive a;
+  a.add("FLAT", flat);
+  a.add("ODDFLAT", Bytes(5000, 7));
+  a.add("TINY", Bytes(100, 7));
+  PaletteArchive wads(a);
+  {
+    MemoryScreens s(320, 200, 1, 1);
+    V_DrawFlatFill(0, 0, 320, 200, W_GetNumForName("FLAT"));
+    EXPECT_EQ(s.at(0, 0), flat[63 * 64 + 0]) << "the first row shows the flat's last";
+    EXPECT_EQ(s.at(5, 1), flat[0 * 64 + 5]);
+    EXPECT_EQ(s.at(70, 66), flat[1 * 64 + 6]);
+    EXPECT_EQ(s.at(319, 199), flat[((199 - 1) & 63) * 64 + (319 & 63)]);
+  }
+  {
+    MemoryScreens s(640, 400, 2, 2);
+    V_DrawFlatFill(0, 0, 320, 200, W_GetNumForName("ODDFLAT"));  // unlisted length: 64x64
+    EXPECT_EQ(s.find(7).count, 640 * 400);
+  }
+  {
+    MemoryScreens s(320, 200, 1, 1);
+    harness::ConsoleCapture capture;
+    V_DrawFlatFill(0, 0, 320, 200, W_GetNumForName("TINY"));  // too short for any flat
+    EXPECT_EQ(s.find(7).count, 0);
+    EXPECT_NE(capture.text().find("V_DrawFlatFill"), std::string::npos);
+  }
+}
+
+TEST(Pictures, RawScreensAndPicLumpsAreChecked) {
+  wadwriter::Archive a;
+  a.add("RAW", Bytes(4 * 3, 6));
+  a.add("PIC", MakePic(3, 2));
+  Bytes bad = MakePic(3, 2);
+  bad[4] = 90;  // claims 90 rows
+  a.add("BADPIC", bad);
+  PaletteArchive wads(a);
+  MemoryScreens s(320, 200, 1, 1);
+  V_DrawRawScreen(0, 0, W_GetNumForName("RAW"), 4, 3);
+  EXPECT_EQ(s.find(6).count, 12);
+  harness::ConsoleCapture capture;
+  V_DrawRawScreen(0, 0, W_GetNumForName("RAW"), 40, 30);  // larger than the lump
+  EXPECT_NE(capture.text().find("V_DrawRawScreen"), std::string::npos);
+  V_DrawScalePic(100, 100, 0, W_GetNumForName("PIC"));
+  EXPECT_EQ(s.at(102, 101), 6);
+  V_DrawScalePic(200, 100, 0, W_GetNumForName("BADPIC"));
+  EXPECT_EQ(s.at(200, 100), 0);
 }
 
 }  // namespace
