@@ -1,5 +1,9 @@
 #include "am_map.h"
 
+// The overhead map is not built yet: it never opens.
 int automapactive = 0;
 int automapoverlay = 0;
 int am_recalc = 0;
+
+int AM_Responder(InputEvent*) { return 0; }
+void AM_Drawer() {}

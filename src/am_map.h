@@ -1,7 +1,12 @@
 // Overhead map.
 #pragma once
 
+#include "d_event.h"
+
 extern int automapactive;
 extern int automapoverlay;
 // The layout must be rebuilt before the next drawing.
 extern int am_recalc;
+
+int AM_Responder(InputEvent* event);
+void AM_Drawer();

@@ -32,3 +32,13 @@ ExConsole* CONEx_GetRootConsole() { return nullptr; }
 void CONEx_AddCommand(ExConsole* /*console*/, const ExCommandDef* /*definition*/) {}
 
 int con_clipviewtop = -1;
+
+// The consoles are not built yet: they take no keys and draw nothing.
+int con_startup = 1;
+
+void CON_Init() {}
+int CON_Responder(InputEvent* /*event*/) { return 0; }
+void CON_Ticker() {}
+int CONEx_Responder(InputEvent* /*event*/) { return 0; }
+void CONEx_Ticker() {}
+void CONEx_Drawer() {}

@@ -55,3 +55,17 @@ void CONEx_AddCommand(ExConsole* console, const ExCommandDef* definition);
 
 // The console covers the view down to this row; -1 while it is closed.
 extern int con_clipviewtop;
+
+// ---- Start-up, input and frame entry points of both consoles (not built yet)
+
+struct InputEvent;
+
+// Start-up mode of the consoles; cleared when the main loop begins.
+extern int con_startup;
+
+void CON_Init();
+int CON_Responder(InputEvent* event);
+void CON_Ticker();
+int CONEx_Responder(InputEvent* event);
+void CONEx_Ticker();
+void CONEx_Drawer();

@@ -1,3 +1,12 @@
 #include "d_vdf.h"
 
+// Demos are not built yet: nothing is ever recorded or played.
 int32_t demoplayback = 0;
+int32_t singledemo = 0;
+int32_t nodrawers = 0;
+
+void G_RecordDemo(const char*) {}
+void G_BeginRecording() {}
+void G_DeferedPlayDemo(const char*) {}
+void G_TimeDemo(const char*) {}
+int G_Downgrade(int) { return 1; }

@@ -3,5 +3,13 @@
 
 #include <cstdint>
 
-// A demo is being played back.
 extern int32_t demoplayback;
+extern int32_t singledemo;  // quit after the demo
+extern int32_t nodrawers;   // a timed demo draws nothing
+
+void G_RecordDemo(const char* name);
+void G_BeginRecording();
+void G_DeferedPlayDemo(const char* name);
+void G_TimeDemo(const char* name);
+// Sets the engine behaviour to `version`; 1 when it did.
+int G_Downgrade(int version);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "d_event.h"
+
 // The layout must be rebuilt before the next drawing.
 extern int st_recalc;
 // The overlay HUD replaces the bar (set by the view size).
@@ -11,3 +13,10 @@ extern int st_overlay;
 extern uint8_t* scr_borderpatch;
 // Change function of st_transparent.
 void ST_TransSTChange();
+
+void ST_Init();
+void ST_AddCommands();
+int ST_Responder(InputEvent* event);
+void ST_Drawer(int refresh);
+void ST_Invalidate();
+void ST_changeDemoView();

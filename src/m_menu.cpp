@@ -1,0 +1,11 @@
+#include "m_menu.h"
+
+// The menu system is not built yet: it stays closed and uses nothing.
+int menuactive = 0;
+
+void M_Init() {}
+int M_Responder(InputEvent*) { return 0; }
+void M_Ticker() {}
+void M_Drawer() {}
+void M_StartControlPanel() {}
+void M_DumpMenuXML() {}

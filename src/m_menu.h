@@ -1,0 +1,13 @@
+// Menus: open state, responder, ticker and drawer.
+#pragma once
+
+#include "d_event.h"
+
+extern int menuactive;
+
+void M_Init();
+int M_Responder(InputEvent* event);
+void M_Ticker();
+void M_Drawer();
+void M_StartControlPanel();
+void M_DumpMenuXML();

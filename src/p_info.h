@@ -1,0 +1,4 @@
+// Level information text.
+#pragma once
+
+void P_Info_AddCommands();

@@ -1,0 +1,6 @@
+#include "s_sound.h"
+
+// The sound front end is not built yet: the game is silent.
+void S_RegisterSoundStuff() {}
+void S_Init() {}
+void S_UpdateSounds() {}

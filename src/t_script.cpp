@@ -1,0 +1,5 @@
+#include "t_script.h"
+
+// Level scripts are not built yet.
+void T_Init() {}
+void T_AddCommands() {}

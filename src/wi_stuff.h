@@ -1,0 +1,4 @@
+// Intermission screen.
+#pragma once
+
+void WI_Drawer();

@@ -1,0 +1,79 @@
+// The real program's start-up: the fatal messages and exit statuses for
+// missing base and resource archives and a resource archive without its
+// version lump.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "harness.h"
+#include "wadwriter.h"
+
+namespace {
+
+const std::string kNoIwad =
+    "Error: Vantor was unable to find an IWAD (brak.wad, brak2.wad, etc.). To fix this problem: Place the correct "
+    "IWADs where Vantor is located; pass -iwad <exact path to IWAD>; pass -waddir <location of WADs>; set the "
+    "environment variable BRAKWADPATH to locations where WADs exist.";
+const std::string kNoResource =
+    "Error: Vantor was unable to find vantor.wad. To fix this problem: Place vantor.wad where Vantor is located; "
+    "pass -file <exact path to vantor.wad>; pass -waddir <location of vantor.wad>; set the environment variable "
+    "BRAKWADPATH to a location where vantor.wad exist.";
+const std::string kNoVersion = "Error: VERSION lump not found! Be sure vantor.wad can be accessed";
+
+// No archive search may reach outside the scratch directory.
+const std::map<std::string, std::string> kIsolated = {{"BRAKWADDIR", ""}, {"BRAKWADPATH", ""}};
+
+void writeArchive(const harness::TempDir& dir, const std::string& name, const char* magic,
+                  const std::string& lump) {
+  wadwriter::Archive a;
+  a.magic = magic;
+  a.add(lump, "1.0");
+  const wadwriter::Bytes b = a.bytes();
+  dir.write(name, std::string(b.begin(), b.end()));
+}
+
+struct Startup : testing::Test {
+  harness::TempDir dir;
+  void SetUp() override {
+    // Installing the platform library needs a display; without one the
+    // program stops before start-up with status 1.
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  }
+};
+
+TEST_F(Startup, NoBaseArchiveAnywhere) {
+  const harness::RunResult r = harness::runVantor({}, dir.path, kIsolated, 30);
+  EXPECT_EQ(r.status, 255) << r.err;
+  EXPECT_NE(r.err.find(kNoIwad + "\n"), std::string::npos) << r.err;
+}
+
+TEST_F(Startup, BaseArchiveWithoutResourceArchive) {
+  writeArchive(dir, "brak2.wad", "IWAD", "MAP01");
+  const harness::RunResult r = harness::runVantor({}, dir.path, kIsolated, 30);
+  EXPECT_EQ(r.status, 255) << r.err;
+  EXPECT_NE(r.err.find(kNoResource + "\n"), std::string::npos) << r.err;
+}
+
+TEST_F(Startup, ResourceArchiveWithoutVersionLump) {
+  writeArchive(dir, "brak2.wad", "IWAD", "MAP01");
+  writeArchive(dir, "vantor.wad", "PWAD", "NOTVERSN");
+  const harness::RunResult r = harness::runVantor({}, dir.path, kIsolated, 30);
+  EXPECT_EQ(r.status, 255) << r.err;
+  EXPECT_NE(r.err.find(kNoVersion), std::string::npos) << r.err;
+
+  // The check can be switched off; start-up then goes past it.
+  const harness::RunResult off = harness::runVantor({"-nocheckwadversion", "+quit"}, dir.path, kIsolated, 30);
+  EXPECT_EQ(off.err.find("VERSION lump not found"), std::string::npos) << off.err;
+}
+
+TEST_F(Startup, ResourceArchiveNamedOnTheCommandLine) {
+  writeArchive(dir, "brak2.wad", "IWAD", "MAP01");
+  writeArchive(dir, "res.wad", "PWAD", "version");
+  const harness::RunResult r = harness::runVantor({"-vantorwad", "res.wad", "+quit"}, dir.path, kIsolated, 30);
+  EXPECT_EQ(r.err.find("unable to find vantor.wad"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("VERSION lump not found"), std::string::npos) << r.err;
+}
+
+}  // namespace
