@@ -19,6 +19,10 @@
 #include "r_draw.h"
 #include "r_main.h"
 #include "screen.h"
+#include "harness.h"
+#include "w_wad.h"
+#include "wadwriter.h"
+#include "z_zone.h"
 
 namespace {
 
@@ -59,6 +63,20 @@ Tic frozen() { return 500; }
 void noRest(uint32_t) {}
 
 struct Display : testing::Test {
+  // Leaving a level loads palette 0: an archive with a palette is loaded.
+  static void SetUpTestSuite() {
+    static harness::TempDir dir;
+    wadwriter::Archive a;
+    a.magic = "IWAD";
+    a.add("PLAYPAL", wadwriter::makePlaypal(wadwriter::Bytes(768, 0)));
+    const wadwriter::Bytes b = a.bytes();
+    dir.write("pal.wad", std::string(b.begin(), b.end()));
+    static std::string path = dir.file("pal.wad");
+    const char* paths[] = {path.c_str(), nullptr};
+    Z_Init();
+    W_InitMultipleFiles(paths);
+  }
+
   std::vector<uint8_t> memory = std::vector<uint8_t>(static_cast<size_t>(W) * H * 4, 0xAA);
   std::vector<std::vector<uint8_t*>> tables;
   MapObject body{};

@@ -35,8 +35,9 @@ TEST(Harness, RealProgramRunsAndExits) {
   harness::TempDir dir;
   const harness::RunResult r = harness::runVantor({"-nonexistent-option"}, dir.path);
   // Whatever the program does with no base archive, it must end on its own
-  // with a status, not by a signal.
-  EXPECT_LT(r.status, 128) << r.err;
+  // with a status, not by a signal: 0 to 127, or 255 for a fatal error
+  // (exit status -1); signals show as 129 to 192.
+  EXPECT_TRUE(r.status >= 0 && (r.status < 128 || r.status == 255)) << r.status << " " << r.err;
 }
 
 TEST(FixedPoint, ProductAndQuotient) {
