@@ -1,0 +1,362 @@
+// Whole frames of generated levels, compared pixel by pixel with a model of
+// the projection worked out in floating point.
+//
+// The scenes are slabs along the view axis: the eye stands at the origin
+// facing east, every line between slabs runs north-south and is wider than
+// the view, so every column of the frame shows the same rows. With
+// single-colour flats and an identity light map each row's colour follows
+// from the heights and distances alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "r_world.h"
+
+namespace {
+
+struct Slab {
+  int depth;  // east edge, in map units from the eye
+  int floor, ceiling;
+  int floorcolour, ceilingcolour;
+  std::string sky;  // a non-empty name puts the sky above this slab
+};
+
+struct Scene {
+  std::vector<Slab> slabs;
+  int wallcolour = 10;  // the one-sided wall closing the last slab
+  std::string upper = "UP", lower = "LOW";
+  int lineflags = 0;  // added to the two-sided lines
+  int eyez = 41;
+  int halfwidth = 4096;  // north-south extent of every slab
+  int lightlevel = 160;
+  bool alternatelight = false;  // odd slabs one light step darker
+  // Lines between slabs are cut into pieces this long (0: whole); the far
+  // wall always is. A wall's distance is measured from the first vertex of
+  // each seg, so short pieces keep the measure within a few ten-thousandths
+  // (a seg seen far to the side loses precision in the angle tables).
+  int innerpiece = 16;
+};
+
+constexpr int kUpperTop = 40, kUpperBottom = 41;  // banded upper texture
+constexpr int kLowerTop = 50, kLowerBottom = 51;  // banded lower texture
+
+wadwriter::Map buildMap(const Scene& scene) {
+  wadwriter::Map m;
+  int west = -256;
+  for (size_t i = 0; i < scene.slabs.size(); ++i) {
+    const Slab& s = scene.slabs[i];
+    wadwriter::MapSector sec;
+    sec.floorheight = s.floor;
+    sec.ceilingheight = s.ceiling;
+    sec.floorpic = rworld::flatName(s.floorcolour);
+    sec.ceilingpic = s.sky.empty() ? rworld::flatName(s.ceilingcolour) : "F_SKY1";
+    sec.lightlevel = scene.lightlevel - (scene.alternatelight && (i & 1) ? 16 : 0);
+    const int n = m.addSector(sec);
+    const bool last = i + 1 == scene.slabs.size();
+    const int eastpiece = last ? 16 : scene.innerpiece;
+    const int westpiece = i == 0 ? 0 : scene.innerpiece;
+    const int hw = scene.halfwidth;
+    std::vector<wadwriter::MapVertex> points;
+    // West edge northward, then the east edge southward.
+    for (int y = -hw; y <= hw; y += westpiece ? westpiece : 2 * hw) points.push_back({west, y});
+    for (int y = hw; y >= -hw; y -= eastpiece ? eastpiece : 2 * hw) points.push_back({s.depth, y});
+    m.addPolygon(n, points, "WALL");
+    west = s.depth;
+  }
+  for (auto& line : m.lines) {
+    if (line.back < 0) continue;
+    line.flags |= scene.lineflags;
+    for (int side : {line.front, line.back}) {
+      m.sides[static_cast<size_t>(side)].top = scene.upper;
+      m.sides[static_cast<size_t>(side)].bottom = scene.lower;
+    }
+  }
+  return m;
+}
+
+void setScene(rworld::World& w, const Scene& scene) {
+  w.setTextures({rworld::solidTexture("WALL", static_cast<uint8_t>(scene.wallcolour)),
+                 rworld::bandedTexture("UP", kUpperTop, kUpperBottom),
+                 rworld::bandedTexture("LOW", kLowerTop, kLowerBottom)});
+  w.setMap(buildMap(scene));
+}
+
+// Row r of a view: where it samples, in rows from the view's centre, lies
+// exactly on r. The model keeps the renderer's rounding rules: a wall
+// starts at the first row at or below its projected top and ends at the
+// last row at or above its projected bottom.
+struct ColumnModel {
+  std::vector<int> rows;
+  double margin = 1.0;  // the closest any edge came to a whole row
+
+  void edge(double v) { margin = std::min(margin, std::fabs(v - std::round(v))); }
+  // A texture row close to a band edge (a multiple of 32) is undecided too.
+  void band(double r) { margin = std::min(margin, std::fabs(r - 32.0 * std::round(r / 32.0))); }
+};
+
+ColumnModel modelColumn(const Scene& scene, int viewheight, double projy) {
+  ColumnModel col;
+  col.rows.assign(static_cast<size_t>(viewheight), -1);
+  const double cy = viewheight / 2;
+  const double vz = scene.eyez;
+  int ceilingclip = -1, floorclip = viewheight;
+  auto fill = [&](int from, int to, auto colour) {
+    for (int y = std::max(from, 0); y <= to && y < viewheight; ++y) col.rows[static_cast<size_t>(y)] = colour(y);
+  };
+  for (size_t k = 0; k < scene.slabs.size(); ++k) {
+    const Slab& s = scene.slabs[k];
+    const double scale = projy / s.depth;
+    const double top = cy - (s.ceiling - vz) * scale;
+    const double bottom = cy + (vz - s.floor) * scale;
+    col.edge(top);
+    col.edge(bottom);
+    const int yl = std::max(static_cast<int>(std::ceil(top)), ceilingclip + 1);
+    const int yh = std::min(static_cast<int>(std::floor(bottom)), floorclip - 1);
+    const int ceilingcolour = s.sky.empty() ? s.ceilingcolour : -2;  // -2: sky, filled by the caller
+    fill(ceilingclip + 1, std::min(yl - 1, floorclip - 1), [&](int) { return ceilingcolour; });
+    fill(std::max(yh + 1, ceilingclip + 1), floorclip - 1, [&](int) { return s.floorcolour; });
+    if (k + 1 == scene.slabs.size()) {
+      fill(yl, yh, [&](int) { return scene.wallcolour; });
+      break;
+    }
+    const Slab& next = scene.slabs[k + 1];
+    // Texture row of screen row y for a texture whose row 0 sits at world
+    // height `anchor`.
+    auto texrow = [&](double anchor, int y) { return anchor - vz + (y - cy) / scale; };
+    const bool skyabove = !s.sky.empty() && !next.sky.empty();
+    if (next.ceiling < s.ceiling && !skyabove) {
+      const double edge = cy - (next.ceiling - vz) * scale;
+      col.edge(edge);
+      const int mid = std::min(static_cast<int>(std::floor(edge)), floorclip - 1);
+      const double anchor = (scene.lineflags & ML_DONTPEGTOP) ? s.ceiling : next.ceiling + 64;
+      if (mid >= yl) {
+        fill(yl, mid, [&](int y) {
+          const double r = texrow(anchor, y);
+          col.band(r);
+          const int tr = static_cast<int>(std::floor(r)) & 63;
+          return tr < 32 ? kUpperTop : kUpperBottom;
+        });
+        ceilingclip = mid;
+      } else {
+        ceilingclip = yl - 1;
+      }
+    } else {
+      ceilingclip = yl - 1;
+    }
+    if (next.floor > s.floor) {
+      const double edge = cy + (vz - next.floor) * scale;
+      col.edge(edge);
+      const int mid = std::max(static_cast<int>(std::ceil(edge)), ceilingclip + 1);
+      const double anchor = (scene.lineflags & ML_DONTPEGBOTTOM) ? s.ceiling : next.floor;
+      if (mid <= yh) {
+        fill(mid, yh, [&](int y) {
+          const double r = texrow(anchor, y);
+          col.band(r);
+          const int tr = static_cast<int>(std::floor(r)) & 63;
+          return tr < 32 ? kLowerTop : kLowerBottom;
+        });
+        floorclip = mid;
+      } else {
+        floorclip = yh + 1;
+      }
+    } else {
+      floorclip = yh + 1;
+    }
+  }
+  return col;
+}
+
+// The vertical projection of a view of that width in a mode.
+double projectionY(int viewwidth, int width, int height) {
+  return static_cast<double>(static_cast<int64_t>(viewwidth / 2) * height * 320 / 200 / width);
+}
+
+// Compares the view whose top-left pixel is (x0, y0) with the model.
+void expectView(const rworld::World& w, const Scene& scene, int x0, int y0, int vw, int vh, const char* what) {
+  const ColumnModel col = modelColumn(scene, vh, projectionY(vw, vid.width, vid.height));
+  ASSERT_GT(col.margin, 0.01) << what << ": the scene puts an edge too close to a whole row to be decided";
+  int wrong = 0;
+  for (int y = 0; y < vh; ++y) {
+    for (int x = 0; x < vw; ++x) {
+      const int got = w.pixel(x0 + x, y0 + y);
+      const int want = col.rows[static_cast<size_t>(y)];
+      if (want >= 0 && got != want && wrong++ < 8)
+        ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << got << ", expected " << want;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << what;
+}
+
+Scene oneSidedRoom() {
+  Scene s;
+  s.slabs = {{192, 0, 100, 20, 30, ""}};
+  return s;
+}
+
+Scene stepScene(int flags) {
+  Scene s;
+  s.slabs = {{128, 0, 100, 20, 30, ""}, {320, 24, 96, 21, 31, ""}};
+  s.lineflags = flags;
+  return s;
+}
+
+TEST(RenderFrame, OneSidedRoomPartitionsEveryColumnIntoCeilingWallFloor) {
+  rworld::World w;
+  const Scene scene = oneSidedRoom();
+  setScene(w, scene);
+  w.setMode(320, 200);
+  w.render(w.placePlayer(0, 0, scene.eyez, 0));
+  expectView(w, scene, 0, 0, 320, 200, "320x200");
+  // Spelled out once: ceiling rows 0..50, wall 51..134, floor 135..199.
+  EXPECT_EQ(w.pixel(160, 50), 30);
+  EXPECT_EQ(w.pixel(160, 51), 10);
+  EXPECT_EQ(w.pixel(160, 134), 10);
+  EXPECT_EQ(w.pixel(160, 135), 20);
+}
+
+TEST(RenderFrame, SameRoomInEveryModeAndSplit) {
+  struct Case {
+    int width, height, split;
+  };
+  const Case cases[] = {{320, 200, 0}, {640, 400, 0}, {1024, 768, 0}, {320, 200, 1},
+                        {640, 400, 1}, {320, 200, 2}, {640, 400, 3}};
+  const Scene scene = oneSidedRoom();
+  for (const Case& c : cases) {
+    rworld::World w;
+    setScene(w, scene);
+    for (int i = 0; i < 4; ++i) consoleplayer[i] = displayplayer[i] = i;
+    w.setMode(c.width, c.height, c.split);
+    const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " split " +
+                             std::to_string(c.split);
+    std::memset(w.frame.data(), 255, w.frame.size());
+    if (c.split == 0) {
+      w.render(w.placePlayer(0, 0, scene.eyez, 0), ylookup, 255, false);
+      expectView(w, scene, 0, 0, c.width, c.height, what.c_str());
+    } else if (c.split == 1) {
+      ASSERT_EQ(viewwidth, c.width);
+      ASSERT_EQ(viewheight, c.height / 2);
+      w.render(w.placePlayer(0, 0, scene.eyez, 0, 0), ylookup1, 255, false);
+      w.render(w.placePlayer(0, 0, scene.eyez, 0, 1), ylookup2, 255, false);
+      expectView(w, scene, 0, 0, viewwidth, viewheight, (what + " top").c_str());
+      expectView(w, scene, 0, c.height / 2, viewwidth, viewheight, (what + " bottom").c_str());
+    } else {
+      ASSERT_EQ(viewwidth, c.width / 2);
+      ASSERT_EQ(viewheight, c.height / 2);
+      for (int q = 0; q < 4; ++q) w.render(w.placePlayer(0, 0, scene.eyez, 0, q), ylookup4[q], 255, false);
+      for (int q = 0; q < 4; ++q)
+        expectView(w, scene, (q & 1) * viewwidth, (q >> 1) * viewheight, viewwidth, viewheight,
+                   (what + " quadrant " + std::to_string(q)).c_str());
+    }
+  }
+  for (int i = 0; i < 4; ++i) consoleplayer[i] = displayplayer[i] = 0;
+  cv_splitscreen.value = 0;
+}
+
+TEST(RenderFrame, StepDrawsUpperAndLowerWallsWithEveryPegging) {
+  for (int flags : {0, int{ML_DONTPEGTOP}, int{ML_DONTPEGBOTTOM}, ML_DONTPEGTOP | ML_DONTPEGBOTTOM}) {
+    rworld::World w;
+    const Scene scene = stepScene(flags);
+    setScene(w, scene);
+    w.setMode(320, 200);
+    w.render(w.placePlayer(0, 0, scene.eyez, 0));
+    expectView(w, scene, 0, 0, 320, 200, ("flags " + std::to_string(flags)).c_str());
+  }
+  // The pegging is visible: pegged upper walls show the texture's bottom
+  // half, unpegged ones its top half; pegged lower walls start at the
+  // texture's top.
+  rworld::World w;
+  setScene(w, stepScene(0));
+  w.setMode(320, 200);
+  w.render(w.placePlayer(0, 0, 41, 0));
+  EXPECT_EQ(w.pixel(100, 29), kUpperBottom);
+  EXPECT_EQ(w.pixel(100, 130), kLowerTop);
+  setScene(w, stepScene(ML_DONTPEGTOP | ML_DONTPEGBOTTOM));
+  w.render(w.placePlayer(0, 0, 41, 0));
+  EXPECT_EQ(w.pixel(100, 29), kUpperTop);
+  EXPECT_EQ(w.pixel(100, 150), kLowerBottom);
+}
+
+TEST(RenderFrame, MoreThanThreeHundredDrawsegsDrawTheSameFrameAsOneSlab) {
+  Scene many;
+  many.alternatelight = true;  // neighbours differ, so every line is a drawseg
+  many.halfwidth = 3000;
+  many.innerpiece = 0;
+  for (int i = 1; i <= 300; ++i) many.slabs.push_back({8 * i, 0, 100, 20, 30, ""});
+  Scene one = many;
+  one.slabs = {many.slabs.back()};
+  rworld::World reference;
+  setScene(reference, one);
+  reference.setMode(320, 200);
+  reference.render(reference.placePlayer(0, 0, one.eyez, 0));
+  expectView(reference, one, 0, 0, 320, 200, "one deep slab");
+  const std::vector<uint8_t> wanted = reference.frame;
+
+  rworld::World w;
+  setScene(w, many);
+  w.setMode(320, 200);
+  w.render(w.placePlayer(0, 0, many.eyez, 0));
+  const int count = static_cast<int>(ds_p - drawsegs);
+  ASSERT_GE(count, 300);
+  // Earlier records survived every growth: the 299 lines between slabs come
+  // first, front to back, each across the whole view, nearer ones larger.
+  for (int i = 1; i < 299; ++i) {
+    EXPECT_LT(drawsegs[i].scale1, drawsegs[i - 1].scale1) << "drawseg " << i;
+    EXPECT_EQ(drawsegs[i].x1, 0);
+    EXPECT_EQ(drawsegs[i].x2, 319);
+    EXPECT_GT(drawsegs[i].curline->v1->x, drawsegs[i - 1].curline->v1->x) << "drawseg " << i;
+  }
+  EXPECT_TRUE(w.frame == wanted) << "300 slabs draw a different frame";
+}
+
+TEST(RenderFrame, SkyShowsTheSkyTextureUndarkenedAtItsColumnAngle) {
+  // A dark square room so large that its walls stay near the horizon in
+  // every direction: rows 0..50 are sky wherever the eye looks.
+  rworld::World w;
+  wadwriter::Map m;
+  wadwriter::MapSector sec;
+  sec.ceilingheight = 100;
+  sec.floorpic = rworld::flatName(20);
+  sec.ceilingpic = "F_SKY1";
+  sec.lightlevel = 0;
+  m.addRect(m.addSector(sec), -4096, -4096, 4096, 4096, "WALL");
+  w.setTextures({rworld::solidTexture("WALL", 10),
+                 {"SKY1", 256, 128, [](int c, int r) { return static_cast<uint8_t>(r < 70 ? 64 + c / 32 : 96 + c / 32); }}});
+  w.setMap(m);
+  const int eyez = 41;
+  skytexture = 2;
+  // Every light table but the first turns colours around.
+  w.setColormap([](int n, int c) { return static_cast<uint8_t>(n == 0 ? c : c ^ 0x80); });
+  w.setMode(320, 200);
+  for (double degrees : {0.0, 100.0, 271.5}) {
+    w.render(w.placePlayer(0, 0, eyez, degrees));
+    const Angle view = players[0].mo->angle;
+    for (int x = 0; x < 320; ++x) {
+      const int column = static_cast<int>(((xtoviewangle[x] + view) >> 22) & 255);
+      for (int y = 0; y <= 50; ++y) {
+        // Texture row 100 + (y - 100) / 2: the band changes at row 70.
+        const int want = (y < 40 ? 64 : 96) + column / 32;
+        ASSERT_EQ(w.pixel(x, y), want) << "sky at (" << x << ", " << y << ") facing " << degrees;
+      }
+    }
+    // The walls of the same room are darkened.
+    EXPECT_NE(w.pixel(0, 100), 10);
+  }
+  skytexture = 0;
+}
+
+TEST(RenderFrame, LowerStartsWhereTheFloorPlaneEnds) {
+  // Two slabs of equal heights but different flats: the line between them
+  // has no wall, and the floor changes colour at the row where the line
+  // projects.
+  Scene scene;
+  scene.slabs = {{100, 0, 100, 20, 30, ""}, {400, 0, 100, 22, 32, ""}};
+  rworld::World w;
+  setScene(w, scene);
+  w.setMode(640, 400);
+  w.render(w.placePlayer(0, 0, scene.eyez, 0));
+  expectView(w, scene, 0, 0, 640, 400, "flat change");
+}
+
+}  // namespace
