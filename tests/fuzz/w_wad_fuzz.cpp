@@ -1,0 +1,63 @@
+// Damaged archives through the classic layer: the input is the whole file.
+// Loading must refuse it or give a directory whose every lump can be looked
+// up, read and cached; nothing may be left in the zone afterwards.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "i_system.h"
+#include "w_wad.h"
+#include "w_wadex.h"
+#include "z_zone.h"
+
+namespace {
+
+void Trap(const char* message) {
+  fprintf(stderr, "unexpected fatal error: %s\n", message);
+  abort();
+}
+
+bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = fwrite(data, 1, size, f) == size;
+  return fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = "/tmp/vantor-wad-fuzz-" + std::to_string(getpid()) + ".wad";
+  if (!l_MainZone) {
+    l_MainZone = ZP_NewZone(64u << 20);
+    WX_Init();
+  }
+  I_SetErrorHook(Trap);
+  if (!WriteFile(path, data, size)) return 0;
+
+  const int result = W_LoadWadFile(path.c_str());
+  if (result >= 0) {
+    WadFile* wad = W_GetWadForNum(0);
+    for (int lump = 0; lump < wad->numlumps; lump++) {
+      const LumpInfo* info = W_GetEntry(lump);
+      char name[9] = {};
+      for (int i = 0; i < 8 && info->name[i]; i++) name[i] = info->name[i];
+      const int found = W_CheckNumForName(name);
+      const int first = W_CheckNumForNameFirst(name);
+      if (found < first || W_CheckNumForNamePwadPtr(name, wad, lump) < lump) abort();
+      const int length = W_LumpLength(lump);
+      const auto* bytes = static_cast<const uint8_t*>(W_CacheLumpNum(lump, PU_CACHE));
+      if ((length > 0) != (bytes != nullptr)) abort();
+      uint8_t header[8];
+      if (length >= 8 && !W_ReadLumpHeader(lump, header, sizeof header)) abort();
+      if (!W_CacheRawAsPic(lump, 1, 1, PU_CACHE)) abort();
+    }
+  }
+  W_Shutdown();
+  while (l_FirstWAD) WX_UnLoadWAD(l_FirstWAD);
+  if (l_MainZone->freeunits != l_MainZone->totalunits) abort();  // something leaked
+  return 0;
+}
