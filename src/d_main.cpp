@@ -502,7 +502,9 @@ static void fillBlack(int x, int y, int width, int height) {
   }
 }
 
-static bool hasBody(int slot) { return slot >= 0 && slot < MAXPLAYERS && playeringame[slot] && players[slot].mo; }
+static bool validSlot(int slot) { return slot >= 0 && slot < MAXPLAYERS; }
+static bool hasBody(int slot) { return validSlot(slot) && players[slot].mo; }
+static bool inGameWithBody(int slot) { return validSlot(slot) && playeringame[slot] && players[slot].mo; }
 
 static void drawViews() {
   const int split = cv_splitscreen.value;
@@ -514,7 +516,7 @@ static void drawViews() {
     return;
   }
   if (split == 1) {
-    if (hasBody(displayplayer[1])) {
+    if (inGameWithBody(displayplayer[1])) {
       viewwindowy = vid.height / 2;
       activeylookup = ylookup;
       std::memcpy(ylookup, ylookup2, static_cast<size_t>(viewheight) * sizeof ylookup[0]);
@@ -532,7 +534,7 @@ static void drawViews() {
   }
   const int halfw = vid.width / 2, halfh = vid.height / 2;
   for (int i = 0; i < 4; i++) {
-    if (i <= split && hasBody(displayplayer[i])) {
+    if (i <= split && inGameWithBody(displayplayer[i])) {
       activeylookup = ylookup4[i];
       d_drawers.renderview(&players[displayplayer[i]]);
       viewwindowx = viewwindowy = 0;
