@@ -266,14 +266,16 @@ void D_QueueGameOptions() {
   else if (M_CheckParm("-deathmatch")) queue("deathmatch 1\n");
   if (M_CheckParm("-fast")) queue("fastmonsters 1\n");
   if (M_CheckParm("-predicting")) queue("predictingmonsters 1\n");
-  // "-timer" without a value has nothing to set: no line.
-  if (M_CheckParm("-timer") && M_IsNextParm()) {
-    g_snprintf(line, sizeof line, "timelimit %s\n", M_GetNextParm());
+  // "-timer" without a value has nothing to set: no line. Values go in
+  // quotes, so a ";" in them cannot start another command.
+  char value[128];
+  if (M_CheckParm("-timer") && M_IsNextParm() && COM_QuoteText(M_GetNextParm(), value, sizeof value)) {
+    g_snprintf(line, sizeof line, "timelimit %s\n", value);
     queue(line);
   }
   if (M_CheckParm("-zog")) queue("timelimit 20\n");
-  if (M_CheckParm("-turbo") && M_IsNextParm()) {
-    g_snprintf(line, sizeof line, "turbo %s\n", M_GetNextParm());
+  if (M_CheckParm("-turbo") && M_IsNextParm() && COM_QuoteText(M_GetNextParm(), value, sizeof value)) {
+    g_snprintf(line, sizeof line, "turbo %s\n", value);
     queue(line);
   }
   M_PushSpecialParameters();

@@ -373,6 +373,7 @@ TEST_F(Options, GameOptionsBecomeConsoleLinesBeforeThePlusWords) {
       {{"-timer", "-predicting"}, {"predictingmonsters 1"}},
       {{"-turbo", "200"}, {"turbo 200"}},
       {{"+map", "E2M2", "-turbo"}, {"map E2M2"}},
+      {{"-turbo", "100;quit"}, {"turbo 100;quit"}},  // one argument, not two commands
   };
   for (const Case& c : cases) {
     CommandLine cl(c.args);
