@@ -140,6 +140,13 @@ const char* resultText(int result) {
   }
 }
 
+// A lump larger than the whole zone can never be cached: say which one.
+void checkFits(const LumpInfo* info, size_t bytes) {
+  if (l_MainZone && bytes >= l_MainZone->size)
+    I_Error("W_CacheLumpNum: Lump \"%.8s\" of \"%s\" (%zu bytes) is larger than the zone.\n", info->name,
+            info->wad->path, bytes);
+}
+
 bool readableFile(const char* path) {
   struct stat st;
   return access(path, R_OK) == 0 && stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
@@ -424,6 +431,7 @@ void* W_CacheLumpNum(int lump, uint32_t tag) {
     keepMostPermanent(slot, tag);
     return slot;
   }
+  checkFits(info, static_cast<size_t>(info->size));
   void* block = Z_Malloc(static_cast<size_t>(info->size), tag, &slot);
   slot = block;
   if (!W_ReadLumpHeader(lump, block, 0))
@@ -455,6 +463,7 @@ void* W_CacheRawAsPic(int lump, int width, int height, uint32_t tag) {
     return slot;
   }
   const size_t size = static_cast<size_t>(info->size);
+  checkFits(info, size + 8);
   auto* block = static_cast<uint8_t*>(Z_Malloc(size + 8, tag, &slot));
   slot = block;
   if (size && !W_ReadLumpHeader(lump, block + 8, 0))

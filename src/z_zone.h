@@ -68,8 +68,9 @@ void** Z_GetRefFromPtrWrappee(void* block);
 // Frees every used block with low <= tag <= high; returns how many.
 int Z_FreeTagsWrappee(uint32_t low, uint32_t high);
 
+// Sizes beyond 32 bits are not cut down to a small block: they fail.
 inline void* Z_Malloc(size_t size, uint32_t tag, void** owner) {
-  return Z_MallocWrappee(static_cast<uint32_t>(size), tag, owner);
+  return Z_MallocWrappee(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size), tag, owner);
 }
 inline int Z_Free(void* block) { return Z_FreeWrappee(block); }
 inline int Z_ChangeTag(void* block, uint32_t tag) { return Z_ChangeTagWrappee(block, tag); }

@@ -281,7 +281,7 @@ TEST_F(WadTest, SamePathTwiceInAnotherCaseIsOneArchive) {
 TEST_F(WadTest, PatchFilesAreReroutedInBothLayers) {
   const std::string paths[] = {dir.file("fix.deh"), dir.file("FIX2.DEH"), dir.file("more.dehacked")};
   for (const std::string& path : paths) {
-    dir.write(W_BaseName(path.c_str()), "Patch File for DeHackEd v3.0\n");
+    dir.write(W_BaseName(path.c_str()), "Thing 1\n");
     EXPECT_EQ(W_LoadWadFile(path.c_str()), WADRESULT_REROUTED) << path;
   }
   EXPECT_EQ(W_NumWadFiles(), 0);
@@ -379,6 +379,23 @@ TEST_F(WadTest, ReleasedLumpIsPurgedAndReadAgain) {
   EXPECT_EQ(W_CacheLumpNum(1, PU_STATIC), nullptr);  // markers are never cached
   EXPECT_EQ(W_CacheLumpNum(-1, PU_STATIC), nullptr);
   EXPECT_EQ(W_CacheLumpNum(2, PU_STATIC), nullptr);
+}
+
+TEST_F(WadTest, LumpLargerThanTheZoneIsNamedInTheError) {
+  ZP_DeleteZone(l_MainZone);
+  l_MainZone = ZP_NewZone(64 * 1024);
+  Archive a;
+  a.add("HUGE", Bytes(70000, 1));
+  const std::string path = write("huge.wad", a);
+  ASSERT_EQ(W_LoadWadFile(path.c_str()), 0);
+  harness::FatalTrap trap;
+  try {
+    W_CacheLumpNum(0, PU_CACHE);
+    FAIL();
+  } catch (const harness::FatalError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "W_CacheLumpNum: Lump \"HUGE\" of \"" + path + "\" (70000 bytes) is larger than the zone.\n");
+  }
 }
 
 TEST_F(WadTest, PatchNameFallsBackToTheStandInPicture) {
