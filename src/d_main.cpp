@@ -78,7 +78,7 @@ int32_t autostart = 0;
 int32_t wipegamestate = GS_DEMOSCREEN;
 
 static PossibleValue screenslink_cons_t[] = {{0, "None"}, {1, "Color"}, {2, "Melt"}, {0, nullptr}};
-ConsoleVariable cv_screenslink = {"screenlink", "2", CV_SAVE, screenslink_cons_t, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr};
+ConsoleVariable cv_screenslink = {"screenlink", "2", CV_SAVE, screenslink_cons_t, nullptr};
 
 // ---------------------------------------------------------------------------
 // Start-up file list and base archive identification

@@ -9,7 +9,7 @@
 static PossibleValue deathmatch_cons_t[] = {
     {0, "Cooperative"}, {1, "Deathmatch"}, {2, "Alt. Deathmatch"}, {3, "New Deathmatch"}, {0, nullptr}};
 
-ConsoleVariable cv_deathmatch = {"deathmatch", "0", 0, deathmatch_cons_t, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr};
+ConsoleVariable cv_deathmatch = {"deathmatch", "0", 0, deathmatch_cons_t, nullptr};
 int32_t paused = 0;
 
 void Command_Quit_f() { I_Quit(); }
