@@ -17,7 +17,9 @@ constexpr uint32_t PU_LEVEL = 7;         // freed when the next level is set up
 constexpr uint32_t PU_LEVSPEC = 8;       // level thinkers: movers, lights...
 constexpr uint32_t PU_PURGELEVEL = 100;  // first purgeable tag
 constexpr uint32_t PU_CACHE = 101;       // cached lumps, released graphics
-constexpr uint32_t PU_MAXPURGELEVEL = 103;  // last purgeable tag
+// Last tag the shortage purge frees. A block asked for with 103 is stored as
+// static all the same (see PU_MAXTAG), so in practice 102 is the last.
+constexpr uint32_t PU_MAXPURGELEVEL = 103;
 // Tags above this are stored as PU_STATIC.
 constexpr uint32_t PU_MAXTAG = 102;
 
