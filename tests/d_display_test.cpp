@@ -14,6 +14,7 @@
 #include "d_main.h"
 #include "d_netcmd.h"
 #include "g_game.h"
+#include "m_menu.h"
 #include "i_util.h"
 #include "p_mobj.h"
 #include "r_draw.h"
@@ -69,6 +70,7 @@ struct Display : testing::Test {
     wadwriter::Archive a;
     a.magic = "IWAD";
     a.add("PLAYPAL", wadwriter::makePlaypal(wadwriter::Bytes(768, 0)));
+    a.add("M_PAUSE", wadwriter::makeSolidPatch(10, 5, 7));
     const wadwriter::Bytes b = a.bytes();
     dir.write("pal.wad", std::string(b.begin(), b.end()));
     static std::string path = dir.file("pal.wad");
@@ -93,6 +95,7 @@ struct Display : testing::Test {
     vid.width = W;
     vid.height = H;
     vid.recalc = 0;
+    SCR_SetScaleFields(false);
     for (int i = 0; i < 4; i++) screens[i] = memory.data() + static_cast<size_t>(i) * W * H;
     tables.assign(7, std::vector<uint8_t*>(H));
     for (int t = 0; t < 7; t++) {
@@ -245,6 +248,31 @@ TEST_F(Display, WithoutAWipeKindTheChangingFrameIsNotShown) {
   EXPECT_EQ(presented, 0);
   D_Display();
   EXPECT_EQ(presented, 1);
+}
+
+TEST_F(Display, PausePictureUnlessALocalMenuIsOpen) {
+  join(0);
+  paused = 1;
+  viewwindowx = 8;
+  viewwindowy = 20;
+  D_Display();
+  EXPECT_TRUE(filled(8 + 155, 24, 10, 5, 7));
+  EXPECT_TRUE(filled(8 + 155, 29, 10, 1, 0xAA));
+
+  // Over the overhead map the picture stays at the top.
+  std::memset(screens[0], 0xAA, static_cast<size_t>(W) * H);
+  automapactive = 1;
+  D_Display();
+  EXPECT_TRUE(filled(8 + 155, 4, 10, 5, 7));
+  automapactive = 0;
+
+  // A menu open in a local game hides it.
+  std::memset(screens[0], 0xAA, static_cast<size_t>(W) * H);
+  menuactive = 1;
+  D_Display();
+  menuactive = 0;
+  paused = 0;
+  EXPECT_TRUE(filled(0, 0, W, H, 0xAA));
 }
 
 TEST_F(Display, NothingWhenDrawingIsOff) {
