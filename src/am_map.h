@@ -10,3 +10,5 @@ extern int am_recalc;
 
 int AM_Responder(InputEvent* event);
 void AM_Drawer();
+// Closes the map (level completion, mode changes).
+void AM_Stop();

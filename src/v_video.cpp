@@ -391,6 +391,30 @@ void Put16(uint8_t* p, int v) {
 
 }  // namespace
 
+namespace {
+
+// One pass over the columns; ends a column at the first post that leaves
+// the lump. Returns false when it had to change a byte.
+bool CheckColumns(uint8_t* b, size_t length, int width, const char* name, bool report) {
+  bool clean = true;
+  for (int c = 0; c < width; c++) {
+    size_t pos = static_cast<size_t>(Get32(b + 8 + 4 * c));
+    while (b[pos] != POST_END) {
+      const size_t next = pos + 4 + b[pos + 1 < length ? pos + 1 : pos];
+      if (pos + 3 > length || next - 1 > length || next >= length) {
+        if (report && clean) CONS_Printf("V_CheckPatch: column %d of picture \"%.8s\" runs past its end\n", c, name);
+        b[pos] = POST_END;
+        clean = false;
+        break;
+      }
+      pos = next;
+    }
+  }
+  return clean;
+}
+
+}  // namespace
+
 bool V_CheckPatch(void* data, size_t length, const char* name) {
   if (!data) return false;
   uint8_t* b = static_cast<uint8_t*>(data);
@@ -419,35 +443,29 @@ bool V_CheckPatch(void* data, size_t length, const char* name) {
     width = static_cast<int>(maxcolumns);
     sound = false;
   }
+  // Posts lie after the header and the column table: then mending a post
+  // can never change a size or a column offset.
   for (int c = 0; c < width; c++) {
     const int32_t off = Get32(b + 8 + 4 * c);
-    if (off < 0 || static_cast<size_t>(off) >= length) {
-      CONS_Printf("V_CheckPatch: column %d of picture \"%.8s\" starts outside it\n", c, name);
+    if (off < 8 + 4 * width || static_cast<size_t>(off) >= length) {
+      CONS_Printf("V_CheckPatch: column %d of picture \"%.8s\" starts outside its pixel data\n", c, name);
       width = c;
       sound = false;
       break;
     }
-    size_t pos = static_cast<size_t>(off);
-    for (;;) {
-      if (b[pos] == POST_END) break;
-      if (pos + 3 > length || pos + 3 + b[pos + 1] > length) {
-        CONS_Printf("V_CheckPatch: column %d of picture \"%.8s\" runs past its end\n", c, name);
-        b[pos] = POST_END;
-        sound = false;
-        break;
-      }
-      const size_t next = pos + 4 + b[pos + 1];
-      if (next >= length) {
-        // The last post fits but nothing ends the column: end it here.
-        CONS_Printf("V_CheckPatch: column %d of picture \"%.8s\" has no end mark\n", c, name);
-        b[pos] = POST_END;
-        sound = false;
-        break;
-      }
-      pos = next;
-    }
   }
   if (width != Get16(b)) Put16(b, width);
+  // Columns may share bytes: ending one column can lengthen a post of
+  // another, so the walk repeats until nothing changes. Each pass that
+  // changes something adds an end mark, so it cannot go on for ever; a
+  // picture that still needs mending after a few passes is dropped.
+  for (int pass = 0; !CheckColumns(b, length, width, name, pass == 0); pass++) {
+    sound = false;
+    if (pass == 8) {
+      Put16(b, 0);
+      break;
+    }
+  }
   return sound;
 }
 
