@@ -103,10 +103,11 @@ void R_ClipSolidWallSegment(int first, int last) {
     start->last = last;
   }
 
-  // Remove the ranges swallowed by `start`.
+  // Remove the ranges swallowed by `start`: those after it up to `next`.
   if (next == start) return;
-  while (next++ != newend) *++start = *next;
-  newend = start + 1;
+  SolidSeg* to = start + 1;
+  for (SolidSeg* from = next + 1; from < newend; ++from) *to++ = *from;
+  newend = to;
 }
 
 void R_ClipPassWallSegment(int first, int last) {

@@ -1,0 +1,253 @@
+// Clip-range algebra and bounding-box culling of the BSP walk, and the
+// plane spans and plane splitting of the visplanes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "i_util.h"
+#include "r_bsp.h"
+#include "r_data.h"
+#include "r_draw.h"
+#include "r_main.h"
+#include "r_plane.h"
+#include "r_segs.h"
+
+namespace {
+
+void noDraw() {}
+
+// A 320x200 view with its buffers, and a wall that R_StoreWallRange can
+// take: every stored range becomes a drawseg whose x1..x2 we read back.
+struct ClipTest : testing::Test {
+  std::vector<uint8_t> screen;
+  Vertex a{100 * FRACUNIT, -100 * FRACUNIT}, b{100 * FRACUNIT, 100 * FRACUNIT};
+  Sector sector{};
+  Side side{};
+  Line line{};
+  Seg seg{};
+
+  void SetUp() override {
+    screen.assign(320 * 200, 0);
+    vid.width = 320;
+    vid.height = 200;
+    vid.buffer = screen.data();
+    vid.bytesperpixel = 1;
+    vid.floatscaley = 1.0f;
+    graphics_started = 1;
+    R_ReclassBuffers(320, 200);
+    cv_viewsize.value = 11;
+    cv_splitscreen.value = 0;
+    R_ExecuteSetViewSize();
+    colfunc = basecolfunc = noDraw;
+    numtextures = 0;
+    sector.ceilingheight = 64 * FRACUNIT;
+    sector.heightsec = -1;
+    side.sector = &sector;
+    line.v1 = &a;
+    line.v2 = &b;
+    seg.v1 = &b;
+    seg.v2 = &a;
+    seg.angle = ANG270;
+    seg.sidedef = &side;
+    seg.linedef = &line;
+    seg.frontsector = &sector;
+    curline = &seg;
+    frontsector = &sector;
+    backsector = nullptr;
+    viewx = viewy = 0;
+    viewz = 32 * FRACUNIT;
+    viewangle = 0;
+    rw_angle1 = R_PointToAngle(b.x, b.y);
+    R_ClearClipSegs();
+    R_ClearDrawSegs();
+    R_ClearPlanes(nullptr);
+    floorplane = ceilingplane = nullptr;
+  }
+
+  std::vector<std::pair<int, int>> drawn() {
+    std::vector<std::pair<int, int>> out;
+    for (DrawSeg* ds = drawsegs; ds < ds_p; ++ds) out.emplace_back(ds->x1, ds->x2);
+    R_ClearDrawSegs();
+    return out;
+  }
+  static std::vector<std::pair<int, int>> ranges() {
+    std::vector<std::pair<int, int>> out;
+    for (SolidSeg* s = solidsegs; s < newend; ++s) out.emplace_back(s->first, s->last);
+    return out;
+  }
+};
+
+constexpr int kLow = -0x7fffffff, kHigh = 0x7fffffff;
+
+TEST_F(ClipTest, SolidAndPassWallsDrawOnlyTheUncoveredColumns) {
+  using Pieces = std::vector<std::pair<int, int>>;
+  struct Step {
+    bool solid;
+    int first, last;
+    Pieces drawn;
+    Pieces ranges;  // after the step
+  };
+  const Step steps[] = {
+      {true, 10, 20, {{10, 20}}, {{kLow, -1}, {10, 20}, {320, kHigh}}},
+      {true, 15, 30, {{21, 30}}, {{kLow, -1}, {10, 30}, {320, kHigh}}},
+      {true, 40, 50, {{40, 50}}, {{kLow, -1}, {10, 30}, {40, 50}, {320, kHigh}}},
+      {false, 0, 60, {{0, 9}, {31, 39}, {51, 60}}, {{kLow, -1}, {10, 30}, {40, 50}, {320, kHigh}}},
+      {true, 12, 45, {{31, 39}}, {{kLow, -1}, {10, 50}, {320, kHigh}}},
+      {true, 0, 5, {{0, 5}}, {{kLow, 5}, {10, 50}, {320, kHigh}}},
+      {true, 6, 9, {{6, 9}}, {{kLow, 50}, {320, kHigh}}},
+      {true, 52, 52, {{52, 52}}, {{kLow, 50}, {52, 52}, {320, kHigh}}},
+      {true, 300, 319, {{300, 319}}, {{kLow, 50}, {52, 52}, {300, kHigh}}},
+      {false, 40, 299, {{51, 51}, {53, 299}}, {{kLow, 50}, {52, 52}, {300, kHigh}}},
+      {true, 0, 319, {{51, 51}, {53, 299}}, {{kLow, kHigh}}},
+      {true, 100, 200, {}, {{kLow, kHigh}}},
+  };
+  for (const Step& s : steps) {
+    if (s.solid)
+      R_ClipSolidWallSegment(s.first, s.last);
+    else
+      R_ClipPassWallSegment(s.first, s.last);
+    SCOPED_TRACE(testing::Message() << (s.solid ? "solid " : "pass ") << s.first << ".." << s.last);
+    EXPECT_EQ(drawn(), s.drawn);
+    EXPECT_EQ(ranges(), s.ranges);
+  }
+}
+
+TEST_F(ClipTest, AlternatingColumnsFitTheRangeArray) {
+  // Every other column solid: the most ranges a view can hold.
+  for (int x = 1; x < 320; x += 2) R_ClipSolidWallSegment(x, x);
+  EXPECT_EQ(newend - solidsegs, maxsolidsegs);
+  for (int x = 0; x < 320; x += 2) R_ClipSolidWallSegment(x, x);
+  EXPECT_EQ(ranges(), (std::vector<std::pair<int, int>>{{kLow, kHigh}}));
+}
+
+TEST_F(ClipTest, BoxesBehindBesideOrHiddenAreCulled) {
+  auto box = [](int top, int bottom, int left, int right) {
+    return std::vector<Fixed>{top * FRACUNIT, bottom * FRACUNIT, left * FRACUNIT, right * FRACUNIT};
+  };
+  struct Case {
+    std::vector<Fixed> box;
+    int visible;
+  };
+  const Case cases[] = {
+      {box(50, -50, 100, 200), 1},     // ahead
+      {box(50, -50, -200, -100), 0},   // behind
+      {box(600, 500, 10, 20), 0},      // far to the left, outside the view
+      {box(600, 500, 700, 800), 1},    // ahead and left, inside the view
+      {box(10, -10, -10, 10), 1},      // the eye inside
+      {box(-500, -600, 10, 20), 0},    // far to the right
+      {box(5, -5, 1000, 1001), 1},     // a thin sliver straight ahead
+  };
+  for (const Case& c : cases) EXPECT_EQ(R_CheckBBox(c.box.data()), c.visible) << c.box[0] << "," << c.box[2];
+  // Cover the left half of the view: boxes there vanish, the rest stays.
+  solidsegs[0].last = 159;
+  EXPECT_EQ(R_CheckBBox(box(600, 500, 700, 800).data()), 0);
+  EXPECT_EQ(R_CheckBBox(box(-500, -600, 700, 800).data()), 1);
+  EXPECT_EQ(R_CheckBBox(box(50, -50, 100, 200).data()), 1);  // straddles the centre
+  solidsegs[0].last = 319;
+  EXPECT_EQ(R_CheckBBox(box(50, -50, 100, 200).data()), 0);
+  EXPECT_EQ(R_CheckBBox(box(10, -10, -10, 10).data()), 1);  // the eye inside, always
+}
+
+// ---- Visplanes --------------------------------------------------------------
+
+std::vector<std::tuple<int, int, int>> recorded;
+void recordSpan() { recorded.emplace_back(ds_y, ds_x1, ds_x2); }
+
+TEST_F(ClipTest, MakeSpansCoversEachPlaneRowWithMaximalRuns) {
+  static uint8_t table[256];
+  fixedcolormap = table;
+  spanfunc = recordSpan;
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 40; ++round) {
+    Visplane* pl = R_FindPlane(0, 1, 100, 0, 0, nullptr, nullptr);
+    currentplane = pl;
+    pl->minx = static_cast<int>(rng() % 100);
+    pl->maxx = pl->minx + static_cast<int>(rng() % 200);
+    for (int x = pl->minx; x <= pl->maxx; ++x) {
+      const int kind = static_cast<int>(rng() % 8);
+      if (kind == 0) continue;  // unused column
+      int t = static_cast<int>(rng() % 200), b = static_cast<int>(rng() % 200);
+      if (kind == 1) t = b + 1;  // an empty column that is marked
+      else if (t > b) std::swap(t, b);
+      pl->top[x] = static_cast<uint16_t>(t);
+      pl->bottom[x] = static_cast<uint16_t>(b);
+    }
+    // The sentinels, then the column walk of the plane drawer.
+    pl->top[pl->maxx + 1] = PLANE_UNUSED;
+    pl->top[pl->minx - 1] = PLANE_UNUSED;
+    recorded.clear();
+    for (int x = pl->minx; x <= pl->maxx + 1; ++x)
+      R_MakeSpans(x, pl->top[x - 1], pl->bottom[x - 1], pl->top[x], pl->bottom[x]);
+    std::set<std::tuple<int, int, int>> got(recorded.begin(), recorded.end());
+    ASSERT_EQ(got.size(), recorded.size()) << "a span drawn twice";
+    std::set<std::tuple<int, int, int>> want;
+    auto covers = [&](int x, int y) {
+      return x >= pl->minx && x <= pl->maxx && pl->top[x] != PLANE_UNUSED && pl->top[x] <= y && y <= pl->bottom[x];
+    };
+    for (int y = 0; y < 200; ++y) {
+      for (int x = pl->minx; x <= pl->maxx; ++x) {
+        if (!covers(x, y) || covers(x - 1, y)) continue;
+        int end = x;
+        while (covers(end + 1, y)) ++end;
+        want.emplace(y, x, end);
+      }
+    }
+    ASSERT_EQ(got, want) << "round " << round;
+  }
+  fixedcolormap = nullptr;
+  spanfunc = basespanfunc;
+}
+
+TEST_F(ClipTest, PlanesSplitWhenColumnsOverlapAndMergeOtherwise) {
+  Visplane* pl = R_FindPlane(8 * FRACUNIT, 3, 144, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(R_FindPlane(8 * FRACUNIT, 3, 144, 0, 0, nullptr, nullptr), pl);
+  EXPECT_NE(R_FindPlane(8 * FRACUNIT, 3, 145, 0, 0, nullptr, nullptr), pl);
+  EXPECT_NE(R_FindPlane(8 * FRACUNIT, 3, 144, FRACUNIT, 0, nullptr, nullptr), pl);
+  EXPECT_EQ(pl->minx, 320);
+  EXPECT_EQ(pl->maxx, -1);
+
+  EXPECT_EQ(R_CheckPlane(pl, 10, 20), pl);
+  for (int x = 10; x <= 20; ++x) pl->top[x] = pl->bottom[x] = 50;
+  EXPECT_EQ(R_CheckPlane(pl, 21, 30), pl);  // beside the used columns: widened
+  EXPECT_EQ(pl->minx, 10);
+  EXPECT_EQ(pl->maxx, 30);
+  Visplane* split = R_CheckPlane(pl, 15, 40);  // over used columns: a new plane
+  ASSERT_NE(split, pl);
+  EXPECT_EQ(split->height, pl->height);
+  EXPECT_EQ(split->picnum, pl->picnum);
+  EXPECT_EQ(split->lightlevel, pl->lightlevel);
+  EXPECT_EQ(split->xoffs, pl->xoffs);
+  EXPECT_EQ(split->minx, 15);
+  EXPECT_EQ(split->maxx, 40);
+  for (int x = -1; x <= 320; ++x) ASSERT_EQ(split->top[x], PLANE_UNUSED);
+  EXPECT_EQ(pl->maxx, 30);  // the first plane is left as it was
+
+  // Sky planes ignore height and light; 3D-floor planes are never shared.
+  skyflatnum = 7;
+  Visplane* sky = R_FindPlane(128 * FRACUNIT, 7, 200, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(R_FindPlane(300 * FRACUNIT, 7, 96, 0, 0, nullptr, nullptr), sky);
+  EXPECT_EQ(sky->height, 0);
+  EXPECT_EQ(sky->lightlevel, 0);
+  auto* ffloor = reinterpret_cast<FakeFloor*>(&sky);
+  Visplane* f1 = R_FindPlane(0, 3, 144, 0, 0, nullptr, ffloor);
+  EXPECT_NE(R_FindPlane(0, 3, 144, 0, 0, nullptr, ffloor), f1);
+  skyflatnum = 0;
+
+  // A new view hands every plane back; the bounds cover the used columns.
+  pl->top[12] = 40;
+  pl->bottom[25] = 90;
+  pl->top[25] = 60;
+  pl->top[26] = pl->bottom[26] = 70;
+  R_PlaneBounds(pl);
+  EXPECT_EQ(pl->high, 40);
+  EXPECT_EQ(pl->low, 90);
+  R_ClearPlanes(nullptr);
+  for (Visplane* chain : visplanes) EXPECT_EQ(chain, nullptr);
+}
+
+}  // namespace
