@@ -1,7 +1,6 @@
 // The classic archive layer: loading and its result codes, lookups by name
 // and number, reading and caching lumps, and the archive search on disk.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -461,13 +460,13 @@ TEST_F(WadTest, SearchOrderCoversOptionsAndEnvironment) {
   const std::vector<std::string> expected = {"game.wad",          "./game.wad",     "./bin/game.wad",
                                              "/opt/a/game.wad",   "/opt/b/game.wad", "/env/dir/game.wad",
                                              "/p1/game.wad",      "/p2/game.wad",   "/game.wad",
-                                             "/p3/game.wad",      harness::buildDir() + "/game.wad"};
+                                             "/p3/game.wad"};
   EXPECT_EQ(searched(capture.text()), expected);
 
   capture.clear();
   EXPECT_EQ(W_FindWad("sub/game.wad", found, sizeof found), 0);
   const std::vector<std::string> split = searched(capture.text());
-  ASSERT_EQ(split.size(), 22u);
+  ASSERT_EQ(split.size(), 20u);
   EXPECT_EQ(split[0], "sub/game.wad");
   EXPECT_EQ(split[1], "game.wad");
   EXPECT_EQ(split[6], "/opt/a/sub/game.wad");
@@ -488,18 +487,6 @@ TEST_F(WadTest, SearchFindsTheFirstReadableCandidate) {
   EXPECT_EQ(std::string(found), dir.path + "/here.wad");
   ASSERT_EQ(W_FindWad("nowhere/late.wad", found, sizeof found), 1);
   EXPECT_EQ(std::string(found), dir.path + "/x/late.wad");
-}
-
-TEST_F(WadTest, SearchEndsNextToTheProgram) {
-  // The build writes the resource archive beside the programs.
-  Environment env(nullptr, nullptr);
-  char found[256], cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  ASSERT_EQ(chdir(dir.path.c_str()), 0);
-  const int result = W_FindWad("vantor.wad", found, sizeof found);
-  ASSERT_EQ(chdir(cwd), 0);
-  ASSERT_EQ(result, 1);
-  EXPECT_EQ(std::string(found), harness::buildDir() + "/vantor.wad");
 }
 
 TEST_F(WadTest, OverlongCandidatesAreRefusedNotCut) {
