@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -74,6 +75,17 @@ TEST_F(Startup, ResourceArchiveNamedOnTheCommandLine) {
   const harness::RunResult r = harness::runVantor({"-vantorwad", "res.wad", "+quit"}, dir.path, kIsolated, 30);
   EXPECT_EQ(r.err.find("unable to find vantor.wad"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("VERSION lump not found"), std::string::npos) << r.err;
+}
+
+TEST_F(Startup, QueuedQuitEndsTheMainLoopAndSavesTheConfiguration) {
+  // The sample base archive carries what start-up draws with (the palette).
+  const std::string base = harness::buildDir() + "/vantorsample.wad";
+  const std::string resource = harness::buildDir() + "/vantor.wad";
+  const harness::RunResult r =
+      harness::runVantor({"-iwad", base, "-vantorwad", resource, "+quit"}, dir.path, kIsolated, 60);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("I_StartupKeyboard...\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::ifstream(dir.file(".vantor/vantor.cfg")).good());
 }
 
 }  // namespace
