@@ -5,8 +5,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+
+#include <glib.h>
 
 #include "harness.h"
 #include "wadwriter.h"
@@ -57,24 +60,45 @@ TEST_F(Startup, BaseArchiveWithoutResourceArchive) {
   EXPECT_NE(r.err.find(kNoResource + "\n"), std::string::npos) << r.err;
 }
 
+// The build's resource archive with its "version" lump renamed, so that
+// everything else start-up needs is still there.
+std::string resourceWithoutVersion() {
+  std::ifstream f(harness::buildDir() + "/vantor.wad", std::ios::binary);
+  std::string wad((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto le32 = [&](size_t at) {
+    return static_cast<size_t>(static_cast<uint8_t>(wad[at]) | static_cast<uint8_t>(wad[at + 1]) << 8 |
+                               static_cast<uint8_t>(wad[at + 2]) << 16 | static_cast<uint8_t>(wad[at + 3]) << 24);
+  };
+  const size_t count = le32(4), dir = le32(8);
+  for (size_t i = 0; i < count; i++) {
+    const size_t name = dir + 16 * i + 8;
+    if (g_ascii_strncasecmp(wad.c_str() + name, "version", 8) == 0) wad[name] = 'X';
+  }
+  return wad;
+}
+
 TEST_F(Startup, ResourceArchiveWithoutVersionLump) {
-  writeArchive(dir, "brak2.wad", "IWAD", "MAP01");
-  writeArchive(dir, "vantor.wad", "PWAD", "NOTVERSN");
-  const harness::RunResult r = harness::runVantor({}, dir.path, kIsolated, 30);
+  const std::string base = harness::buildDir() + "/vantorsample.wad";
+  dir.write("vantor.wad", resourceWithoutVersion());
+  const harness::RunResult r = harness::runVantor({"-iwad", base, "+quit"}, dir.path, kIsolated, 60);
   EXPECT_EQ(r.status, 255) << r.err;
   EXPECT_NE(r.err.find(kNoVersion), std::string::npos) << r.err;
 
-  // The check can be switched off; start-up then goes past it.
-  const harness::RunResult off = harness::runVantor({"-nocheckwadversion", "+quit"}, dir.path, kIsolated, 30);
+  // The check can be switched off; start-up then runs to the main loop.
+  const harness::RunResult off =
+      harness::runVantor({"-iwad", base, "-nocheckwadversion", "+quit"}, dir.path, kIsolated, 60);
+  EXPECT_EQ(off.status, 0) << off.err;
   EXPECT_EQ(off.err.find("VERSION lump not found"), std::string::npos) << off.err;
 }
 
 TEST_F(Startup, ResourceArchiveNamedOnTheCommandLine) {
-  writeArchive(dir, "brak2.wad", "IWAD", "MAP01");
-  writeArchive(dir, "res.wad", "PWAD", "version");
-  const harness::RunResult r = harness::runVantor({"-vantorwad", "res.wad", "+quit"}, dir.path, kIsolated, 30);
-  EXPECT_EQ(r.err.find("unable to find vantor.wad"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("VERSION lump not found"), std::string::npos) << r.err;
+  std::ifstream f(harness::buildDir() + "/vantor.wad", std::ios::binary);
+  dir.write("res.wad", std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
+  const std::string base = harness::buildDir() + "/vantorsample.wad";
+  const harness::RunResult r =
+      harness::runVantor({"-iwad", base, "-vantorwad", "res.wad", "+quit"}, dir.path, kIsolated, 60);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("W_InitMultipleFiles: res.wad: Success"), std::string::npos) << r.out;
 }
 
 TEST_F(Startup, QueuedQuitEndsTheMainLoopAndSavesTheConfiguration) {
