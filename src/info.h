@@ -225,31 +225,31 @@ enum MobjType : int32_t {
 
 // One row per object type: 25 signed 32-bit fields in this order.
 struct MapObjectInfo {
-  int32_t brakednum;  // editor number of map things; -1 cannot be placed
-  int32_t spawnstate;
-  int32_t spawnhealth;
-  int32_t seestate;
-  int32_t seesound;
-  int32_t reactiontime;
-  int32_t attacksound;
-  int32_t painstate;
-  int32_t painchance;  // out of 256
-  int32_t painsound;
-  int32_t meleestate;
-  int32_t missilestate;
-  int32_t crashstate;  // read by nothing
-  int32_t deathstate;
-  int32_t xdeathstate;
-  int32_t deathsound;
-  int32_t speed;  // monsters: map units per step; missiles: Fixed per tic
-  int32_t radius;  // Fixed
-  int32_t height;  // Fixed
-  int32_t mass;
-  int32_t damage;
-  int32_t activesound;
-  int32_t flags;
-  int32_t raisestate;
-  int32_t flags2;
+  int32_t brakednum = 0;  // editor number of map things; -1 cannot be placed
+  int32_t spawnstate = 0;
+  int32_t spawnhealth = 0;
+  int32_t seestate = 0;
+  int32_t seesound = 0;
+  int32_t reactiontime = 0;
+  int32_t attacksound = 0;
+  int32_t painstate = 0;
+  int32_t painchance = 0;  // out of 256
+  int32_t painsound = 0;
+  int32_t meleestate = 0;
+  int32_t missilestate = 0;
+  int32_t crashstate = 0;  // read by nothing
+  int32_t deathstate = 0;
+  int32_t xdeathstate = 0;
+  int32_t deathsound = 0;
+  int32_t speed = 0;  // monsters: map units per step; missiles: Fixed per tic
+  int32_t radius = 0;  // Fixed
+  int32_t height = 0;  // Fixed
+  int32_t mass = 0;
+  int32_t damage = 0;
+  int32_t activesound = 0;
+  int32_t flags = 0;
+  int32_t raisestate = 0;
+  int32_t flags2 = 0;
 };
 
 // A state action. Monster and object actions take the thing; weapon
