@@ -63,9 +63,10 @@ struct LumpReader {
 struct HeldLump {
   LumpReader r{nullptr, 0};
   void* block = nullptr;
-  explicit HeldLump(int lump) {
+  // A picture is read through the checked patch cache.
+  explicit HeldLump(int lump, bool picture = false) {
     if (lump < 0) return;
-    block = W_CacheLumpNum(lump, PU_STATIC);
+    block = picture ? W_CachePatchNum(lump, PU_STATIC) : W_CacheLumpNum(lump, PU_STATIC);
     if (block) r = {static_cast<const uint8_t*>(block), static_cast<size_t>(W_LumpLength(lump))};
   }
   ~HeldLump() {
@@ -285,31 +286,38 @@ uint8_t* R_GenerateTexture(int texture) {
   uint8_t*& slot = texturecache[texture];
   if (slot) Z_Free(slot);
 
-  if (tex->patchcount == 1) {
-    HeldLump patch(tex->patches[0].patch);
-    if (patch.r.data && SinglePostPatch(tex, patch.r)) {
-      slot = static_cast<uint8_t*>(Z_Malloc(patch.r.length, PU_STATIC, reinterpret_cast<void**>(&slot)));
-      std::memcpy(slot, patch.r.data, patch.r.length);
-      texturememory += static_cast<int>(patch.r.length);
-      int32_t* ofs = reinterpret_cast<int32_t*>(slot + 8);
-      for (int x = 0; x < width; x++) ofs[x] += 3;
-      texturecolumnofs[texture] = ofs;
-      Z_ChangeTag(slot, PU_CACHE);
-      return slot;
-    }
+  // A one-patch texture keeps its patch's posts at the start of the block
+  // for masked drawing (R_GetMaskedColumn).
+  HeldLump single(tex->patchcount == 1 ? tex->patches[0].patch : -1, true);
+  if (single.r.has(0, 8) && SinglePostPatch(tex, single.r)) {
+    slot = static_cast<uint8_t*>(Z_Malloc(single.r.length, PU_STATIC, reinterpret_cast<void**>(&slot)));
+    std::memcpy(slot, single.r.data, single.r.length);
+    texturememory += static_cast<int>(single.r.length);
+    int32_t* ofs = reinterpret_cast<int32_t*>(slot + 8);
+    for (int x = 0; x < width; x++) ofs[x] += 3;
+    texturecolumnofs[texture] = ofs;
+    Z_ChangeTag(slot, PU_CACHE);
+    return slot;
   }
 
-  const size_t size = static_cast<size_t>(width) * 4 + static_cast<size_t>(width) * static_cast<size_t>(height);
+  // Otherwise the columns are composed after that copy (if any) and an end
+  // mark that serves the masked columns the patch does not have.
+  const bool copy = single.r.has(0, 8);
+  const size_t postbytes = copy ? ((single.r.length + 1 + 3) & ~size_t{3}) : tex->patchcount == 1 ? 4 : 0;
+  const size_t size =
+      postbytes + static_cast<size_t>(width) * 4 + static_cast<size_t>(width) * static_cast<size_t>(height);
   slot = static_cast<uint8_t*>(Z_Malloc(size, PU_STATIC, reinterpret_cast<void**>(&slot)));
   std::memset(slot, 0, size);
+  if (copy) std::memcpy(slot, single.r.data, single.r.length);
+  if (postbytes) slot[postbytes - 1] = POST_END;
   texturememory += static_cast<int>(size);
-  int32_t* ofs = reinterpret_cast<int32_t*>(slot);
-  for (int x = 0; x < width; x++) ofs[x] = width * 4 + x * height;
+  int32_t* ofs = reinterpret_cast<int32_t*>(slot + postbytes);
+  for (int x = 0; x < width; x++) ofs[x] = static_cast<int32_t>(postbytes) + width * 4 + x * height;
   texturecolumnofs[texture] = ofs;
 
   for (int i = 0; i < tex->patchcount; i++) {
     const TexturePatch& tp = tex->patches[i];
-    HeldLump patch(tp.patch);
+    HeldLump patch(tp.patch, true);
     const LumpReader& r = patch.r;
     if (!r.has(0, 8)) continue;
     int pw = std::max<int>(r.s16(0), 0);
@@ -320,6 +328,21 @@ uint8_t* R_GenerateTexture(int texture) {
   }
   Z_ChangeTag(slot, PU_CACHE);
   return slot;
+}
+
+uint8_t* R_GetMaskedColumn(int texture, int column) {
+  if (texture < 0 || texture >= numtextures || textures[texture]->patchcount != 1) return nullptr;
+  uint8_t* block = texturecache[texture];
+  if (!block) block = R_GenerateTexture(texture);
+  const int c = column & texturewidthmask[texture];
+  const uint8_t* copy = block;
+  const int patchwidth = copy[0] | (copy[1] << 8);
+  if (c >= patchwidth) return reinterpret_cast<uint8_t*>(texturecolumnofs[texture]) - 1;  // an empty column
+  const int32_t off = static_cast<int32_t>(static_cast<uint32_t>(copy[8 + 4 * c]) | (static_cast<uint32_t>(copy[9 + 4 * c]) << 8) |
+                                           (static_cast<uint32_t>(copy[10 + 4 * c]) << 16) |
+                                           (static_cast<uint32_t>(copy[11 + 4 * c]) << 24));
+  // The shortcut layout advanced its offsets to the pixels.
+  return block + off - (reinterpret_cast<uint8_t*>(texturecolumnofs[texture]) == block + 8 ? 3 : 0);
 }
 
 uint8_t* R_GetColumn(int texture, int column) {

@@ -77,8 +77,14 @@ void R_FlushTextureCache();
 // Composes the texture into its cache block (purgeable) and returns it.
 uint8_t* R_GenerateTexture(int texture);
 // First pixel of column (column & width mask); the column holds the
-// texture's full height of bytes.
+// texture's full height of bytes. These are not posts: only a one-patch
+// texture whose every column is one full-height post at origin 0 is served
+// from its patch, every other texture is composed.
 uint8_t* R_GetColumn(int texture, int column);
+// For masked drawing of a one-patch texture: the first post header of the
+// patch's column (column & width mask), an empty column past the patch's
+// width; NULL for other textures, which are drawn from R_GetColumn.
+uint8_t* R_GetMaskedColumn(int texture, int column);
 
 // The flat's pixels, cached purgeable.
 uint8_t* R_GetFlat(int lump);

@@ -150,11 +150,41 @@ TEST(Textures, OnePatchShortcutOnlyForFullHeightPosts) {
   EXPECT_EQ(texturememory, static_cast<int>(full.size())) << "the patch itself serves its columns";
   texturememory = 0;
   EXPECT_EQ(Column(1, 1), (std::vector<uint8_t>{17, 18, 19, 0, 21, 22, 23, 24}));
-  EXPECT_EQ(texturememory, 4 * 4 + 4 * 8) << "a patch with holes is composed";
+  EXPECT_GT(texturememory, 4 * 4 + 4 * 8) << "a patch with holes is composed, its posts kept";
   EXPECT_EQ(Column(2, 0), (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}));
   // Wider than its only patch: the columns past the patch are empty, not
   // read from beyond its column table.
   EXPECT_EQ(Column(3, 5), std::vector<uint8_t>(8, 0));
+}
+
+// Posts of a masked column: (top, pixels) pairs.
+std::vector<std::pair<int, std::vector<uint8_t>>> Posts(const uint8_t* column) {
+  std::vector<std::pair<int, std::vector<uint8_t>>> posts;
+  for (; column[0] != 0xff; column += column[1] + 4) posts.push_back({column[0], {column + 3, column + 3 + column[1]}});
+  return posts;
+}
+
+TEST(Textures, MaskedColumnsKeepThePatchPosts) {
+  const Bytes holed = Numbered(4, 8, 1, 3);
+  Archives wads({BaseArchive({{"FULL", 4, 8, {{0, 0, 0}}},
+                              {"GRATE", 4, 8, {{0, 0, 1}}},
+                              {"WIDEGRATE", 8, 8, {{0, 0, 1}}},
+                              {"TWO", 4, 8, {{0, 0, 0}, {0, 0, 1}}}},
+                             {"FULLP", "HOLEDP"}, {{"FULLP", Numbered(4, 8, 1)}, {"HOLEDP", holed}})});
+  R_LoadTextures();
+  EXPECT_EQ(R_GetMaskedColumn(0, 2), R_GetColumn(0, 2) - 3) << "the shortcut serves both";
+  const auto posts = Posts(R_GetMaskedColumn(1, 1));
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[0].first, 0);
+  EXPECT_EQ(posts[0].second, (std::vector<uint8_t>{17, 18, 19}));
+  EXPECT_EQ(posts[1].first, 4);
+  EXPECT_EQ(posts[1].second, (std::vector<uint8_t>{21, 22, 23, 24}));
+  EXPECT_EQ(Column(1, 1), (std::vector<uint8_t>{17, 18, 19, 0, 21, 22, 23, 24})) << "walls see the composed column";
+  EXPECT_EQ(Posts(R_GetMaskedColumn(2, 6)).size(), 0u) << "past the patch: an empty column";
+  EXPECT_EQ(Posts(R_GetMaskedColumn(2, 1)).size(), 2u);
+  EXPECT_EQ(R_GetMaskedColumn(3, 0), nullptr);
+  Z_FreeTags(PU_PURGELEVEL, PU_MAXPURGELEVEL);
+  EXPECT_EQ(Posts(R_GetMaskedColumn(1, 1)).size(), 2u) << "composed again after a purge";
 }
 
 TEST(Textures, WidthMaskAndHeight) {

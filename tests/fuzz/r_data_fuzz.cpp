@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int x = 0; x < tex->width; x++) {
         const uint8_t* column = R_GetColumn(t, x);
         for (int y = 0; y < tex->height; y++) sum += column[y];
+        if (const uint8_t* post = R_GetMaskedColumn(t, x))
+          for (; post[0] != 0xff; post += post[1] + 4)
+            for (int i = 0; i < post[1]; i++) sum += post[3 + i];
       }
       if (sum == 0xdeadbeef) std::fputc(0, stderr);  // keep the reads
     }
