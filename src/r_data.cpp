@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "console.h"
-#include "v_video.h"
+#include "d_vdf.h"
 #include "i_system.h"
 #include "info.h"
+#include "p_setup.h"
 #include "r_colormap.h"
 #include "r_defs.h"
 #include "r_sky.h"
 #include "r_things.h"
-#include "d_vdf.h"
-#include "p_setup.h"
+#include "v_video.h"
 #include "w_wad.h"
 #include "z_zone.h"
 
@@ -465,7 +465,7 @@ void R_InitData() {
   R_InitFlats();
   CONS_Printf("\nInitSprites...\n");
   R_InitSpriteLumps();
-  // TODO: R_InitSprites(sprnames) once the sprite name table is defined.
+  R_InitSprites(sprnames);
   CONS_Printf("\nInitColormaps...\n");
   R_InitColormaps();
 }
