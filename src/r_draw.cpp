@@ -370,10 +370,24 @@ void R_InitTranslationTables() {
 
 int viewborderlump[8];
 
+namespace {
+
+// The border pieces, cached for the whole run and checked once so that
+// drawing them never reads outside a lump.
+const Patch* borderpatches[8];
+
+}  // namespace
+
 void R_InitViewBorder() {
   static const char* const names[8] = {"brdr_t", "brdr_b", "brdr_l", "brdr_r",
                                        "brdr_tl", "brdr_tr", "brdr_bl", "brdr_br"};
-  for (int i = 0; i < 8; ++i) viewborderlump[i] = W_GetNumForName(names[i]);
+  for (int i = 0; i < 8; ++i) {
+    viewborderlump[i] = W_GetNumForName(names[i]);
+    void* data = W_CacheLumpNum(viewborderlump[i], PU_STATIC);
+    const int length = W_LumpLength(viewborderlump[i]);
+    V_CheckPatch(data, static_cast<size_t>(length > 0 ? length : 0), names[i]);
+    borderpatches[i] = static_cast<const Patch*>(data);
+  }
 }
 
 void R_VideoErase(unsigned offset, int count) {
@@ -390,9 +404,10 @@ namespace {
 // that fills the screen have none.
 bool hasBorder() { return !cv_splitscreen.value && scaledviewwidth != vid.width; }
 
-void drawBorderPatch(int lump, int x, int y) {
-  const Patch* patch = static_cast<const Patch*>(W_CacheLumpNum(lump, PU_CACHE));
-  V_DrawPatch(x, y, 1, patch);
+// The pieces sit at real pixel positions around the view window, drawn
+// 1:1 on the back screen whatever the mode's scale.
+void drawBorderPatch(int piece, int x, int y) {
+  if (borderpatches[piece]) V_DrawPatchEx(VEX_NOSCALE | VEX_SCREEN1, x, y, borderpatches[piece], nullptr);
 }
 
 }  // namespace
@@ -412,17 +427,17 @@ void R_FillBackScreen() {
   }
   if (scaledviewwidth == vid.width) return;
   for (int x = 0; x < scaledviewwidth; x += 8) {
-    drawBorderPatch(viewborderlump[BRDR_T], viewwindowx + x, viewwindowy - 8);
-    drawBorderPatch(viewborderlump[BRDR_B], viewwindowx + x, viewwindowy + viewheight);
+    drawBorderPatch(BRDR_T, viewwindowx + x, viewwindowy - 8);
+    drawBorderPatch(BRDR_B, viewwindowx + x, viewwindowy + viewheight);
   }
   for (int y = 0; y < viewheight; y += 8) {
-    drawBorderPatch(viewborderlump[BRDR_L], viewwindowx - 8, viewwindowy + y);
-    drawBorderPatch(viewborderlump[BRDR_R], viewwindowx + scaledviewwidth, viewwindowy + y);
+    drawBorderPatch(BRDR_L, viewwindowx - 8, viewwindowy + y);
+    drawBorderPatch(BRDR_R, viewwindowx + scaledviewwidth, viewwindowy + y);
   }
-  drawBorderPatch(viewborderlump[BRDR_TL], viewwindowx - 8, viewwindowy - 8);
-  drawBorderPatch(viewborderlump[BRDR_TR], viewwindowx + scaledviewwidth, viewwindowy - 8);
-  drawBorderPatch(viewborderlump[BRDR_BL], viewwindowx - 8, viewwindowy + viewheight);
-  drawBorderPatch(viewborderlump[BRDR_BR], viewwindowx + scaledviewwidth, viewwindowy + viewheight);
+  drawBorderPatch(BRDR_TL, viewwindowx - 8, viewwindowy - 8);
+  drawBorderPatch(BRDR_TR, viewwindowx + scaledviewwidth, viewwindowy - 8);
+  drawBorderPatch(BRDR_BL, viewwindowx - 8, viewwindowy + viewheight);
+  drawBorderPatch(BRDR_BR, viewwindowx + scaledviewwidth, viewwindowy + viewheight);
 }
 
 void R_DrawViewBorder() {
@@ -432,7 +447,14 @@ void R_DrawViewBorder() {
   R_VideoErase(0, top * vid.width + side);
   const int ofs = (top + viewheight) * vid.width - side;
   R_VideoErase(static_cast<unsigned>(ofs), top * vid.width + side);
-  const int start = (top + 1) * vid.width - side;
-  if (viewheight > 1 && side > 0)
-    VID_BlitLinearScreen(screens[1] + start, screens[0] + start, 2 * side, viewheight - 1, vid.width, vid.width);
+  // The right margin of each row and the left margin of the next, one
+  // block per row: a single block copy across rows would also copy the
+  // back screen over the view itself.
+  if (side <= 0) return;
+  const size_t size = static_cast<size_t>(vid.width) * static_cast<size_t>(vid.height);
+  for (int row = 0; row < viewheight - 1; ++row) {
+    const size_t at = static_cast<size_t>(top + 1 + row) * static_cast<size_t>(vid.width) - static_cast<size_t>(side);
+    if (at + static_cast<size_t>(2 * side) > size) break;
+    std::memcpy(screens[0] + at, screens[1] + at, static_cast<size_t>(2 * side));
+  }
 }

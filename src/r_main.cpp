@@ -373,11 +373,14 @@ void R_SetupFrame(Player* player) {
     viewangle = viewmobj ? viewmobj->angle : 0;
     fixedmap = player->fixedcolormap;
     if (!demoplayback && player->playerstate != PST_DEAD) {
-      for (int i = 0; i < 4; ++i) {
+      // Only the screens in use are local screens: the others keep no
+      // angle of their own.
+      for (int i = 0; i <= cv_splitscreen.value && i < 4; ++i) {
         const int slot = consoleplayer[i];
         if (slot < 0 || slot >= MAXPLAYERS || !playeringame[slot] || &players[slot] != player) continue;
         viewangle = localangle[i];
         aiming = localaiming[i];
+        break;
       }
     }
   }
