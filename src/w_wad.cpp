@@ -153,6 +153,19 @@ bool readableFile(const char* path) {
 }
 
 // "dir" with its trailing slashes replaced by exactly one.
+// The directory that holds the running program, where the build puts the
+// resource archive; empty when it cannot be read.
+std::string programDirectory() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  path[n] = '\0';
+  char* slash = strrchr(path, '/');
+  if (!slash) return {};
+  slash[1] = '\0';
+  return path;
+}
+
 std::string withOneSlash(std::string dir) {
   while (!dir.empty() && dir.back() == '/') dir.pop_back();
   return dir + "/";
@@ -259,6 +272,8 @@ int W_FindWad(const char* name, char* destination, size_t size) {
       from = colon + 1;
     }
   }
+  // Last, next to the program itself.
+  if (const std::string own = programDirectory(); !own.empty()) add(own);
   const bool hasDir = strchr(name, '/') != nullptr;
   for (const std::string& dir : dirs) {
     for (int pass = 0; pass < (hasDir ? 2 : 1); pass++) {

@@ -48,14 +48,14 @@ struct Startup : testing::Test {
 };
 
 TEST_F(Startup, NoBaseArchiveAnywhere) {
-  const harness::RunResult r = harness::runVantor({}, dir.path, kIsolated, 30);
+  const harness::RunResult r = harness::runVantorIsolated({}, dir.path, kIsolated, 30);
   EXPECT_EQ(r.status, 255) << r.err;
   EXPECT_NE(r.err.find(kNoIwad + "\n"), std::string::npos) << r.err;
 }
 
 TEST_F(Startup, BaseArchiveWithoutResourceArchive) {
   writeArchive(dir, "brak2.wad", "IWAD", "MAP01");
-  const harness::RunResult r = harness::runVantor({}, dir.path, kIsolated, 30);
+  const harness::RunResult r = harness::runVantorIsolated({}, dir.path, kIsolated, 30);
   EXPECT_EQ(r.status, 255) << r.err;
   EXPECT_NE(r.err.find(kNoResource + "\n"), std::string::npos) << r.err;
 }
@@ -89,6 +89,15 @@ TEST_F(Startup, ResourceArchiveWithoutVersionLump) {
       harness::runVantor({"-iwad", base, "-nocheckwadversion", "+quit"}, dir.path, kIsolated, 60);
   EXPECT_EQ(off.status, 0) << off.err;
   EXPECT_EQ(off.err.find("VERSION lump not found"), std::string::npos) << off.err;
+}
+
+TEST_F(Startup, ResourceArchiveFoundBesideTheProgram) {
+  // Run from elsewhere, the program still finds the archive the build put
+  // next to it.
+  const std::string base = harness::buildDir() + "/vantorsample.wad";
+  const harness::RunResult r = harness::runVantor({"-iwad", base, "+quit"}, dir.path, kIsolated, 60);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(harness::buildDir() + "/vantor.wad: Success"), std::string::npos) << r.out;
 }
 
 TEST_F(Startup, ResourceArchiveNamedOnTheCommandLine) {

@@ -1,8 +1,11 @@
 // The classic archive layer: loading and its result codes, lookups by name
 // and number, reading and caching lumps, and the archive search on disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -439,6 +442,15 @@ std::vector<std::string> searched(const std::string& text) {
   return out;
 }
 
+// The directory of this test program, with a trailing slash.
+std::string programDir() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  path[n > 0 ? n : 0] = '\0';
+  std::string p = path;
+  return p.substr(0, p.rfind('/') + 1);
+}
+
 struct Environment {
   Environment(const char* dir, const char* path) {
     if (dir) setenv("BRAKWADDIR", dir, 1); else unsetenv("BRAKWADDIR");
@@ -460,13 +472,13 @@ TEST_F(WadTest, SearchOrderCoversOptionsAndEnvironment) {
   const std::vector<std::string> expected = {"game.wad",          "./game.wad",     "./bin/game.wad",
                                              "/opt/a/game.wad",   "/opt/b/game.wad", "/env/dir/game.wad",
                                              "/p1/game.wad",      "/p2/game.wad",   "/game.wad",
-                                             "/p3/game.wad"};
+                                             "/p3/game.wad",      programDir() + "game.wad"};
   EXPECT_EQ(searched(capture.text()), expected);
 
   capture.clear();
   EXPECT_EQ(W_FindWad("sub/game.wad", found, sizeof found), 0);
   const std::vector<std::string> split = searched(capture.text());
-  ASSERT_EQ(split.size(), 20u);
+  ASSERT_EQ(split.size(), 22u);
   EXPECT_EQ(split[0], "sub/game.wad");
   EXPECT_EQ(split[1], "game.wad");
   EXPECT_EQ(split[6], "/opt/a/sub/game.wad");
@@ -487,6 +499,22 @@ TEST_F(WadTest, SearchFindsTheFirstReadableCandidate) {
   EXPECT_EQ(std::string(found), dir.path + "/here.wad");
   ASSERT_EQ(W_FindWad("nowhere/late.wad", found, sizeof found), 1);
   EXPECT_EQ(std::string(found), dir.path + "/x/late.wad");
+}
+
+TEST_F(WadTest, SearchEndsNextToTheProgram) {
+  // The build writes the resource archive beside the program.
+  Environment env(nullptr, nullptr);
+  const std::string name = "beside-" + std::to_string(getpid()) + ".wad";
+  const std::string beside = programDir() + name;
+  { std::ofstream f(beside); f << "PWAD"; }
+  char found[256], cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  const int result = W_FindWad(name.c_str(), found, sizeof found);
+  ASSERT_EQ(chdir(cwd), 0);
+  std::remove(beside.c_str());
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(std::string(found), beside);
 }
 
 TEST_F(WadTest, OverlongCandidatesAreRefusedNotCut) {

@@ -69,8 +69,9 @@ static std::string slurp(const std::string& path) {
   return s.str();
 }
 
-RunResult runVantor(const std::vector<std::string>& args, const std::string& dir,
-                    const std::map<std::string, std::string>& env, int timeout_s) {
+static RunResult runProgram(const std::string& bin, const std::vector<std::string>& args,
+                            const std::string& dir, const std::map<std::string, std::string>& env,
+                            int timeout_s) {
   const std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
   const pid_t pid = fork();
   if (pid < 0) return {};
@@ -83,7 +84,6 @@ RunResult runVantor(const std::vector<std::string>& args, const std::string& dir
     }
     if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(126);
     std::vector<char*> argv;
-    const std::string bin = vantorBinary();
     argv.push_back(const_cast<char*>(bin.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -108,6 +108,21 @@ RunResult runVantor(const std::vector<std::string>& args, const std::string& dir
   r.out = slurp(outPath);
   r.err = slurp(errPath);
   return r;
+}
+
+RunResult runVantor(const std::vector<std::string>& args, const std::string& dir,
+                    const std::map<std::string, std::string>& env, int timeout_s) {
+  return runProgram(vantorBinary(), args, dir, env, timeout_s);
+}
+
+RunResult runVantorIsolated(const std::vector<std::string>& args, const std::string& dir,
+                            const std::map<std::string, std::string>& env, int timeout_s) {
+  const std::filesystem::path bin = std::filesystem::path(dir) / ".bin" / "vantor";
+  std::error_code ec;
+  std::filesystem::create_directories(bin.parent_path(), ec);
+  std::filesystem::copy_file(vantorBinary(), bin, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) return {};
+  return runProgram(bin.string(), args, dir, env, timeout_s);
 }
 
 }  // namespace harness

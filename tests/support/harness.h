@@ -56,6 +56,11 @@ struct RunResult {
 RunResult runVantor(const std::vector<std::string>& args, const std::string& dir,
                     const std::map<std::string, std::string>& env = {}, int timeout_s = 60);
 
+// The same, but from a copy of the program placed in `dir`/.bin, so that
+// nothing beside the built program (its resource archive) can be found.
+RunResult runVantorIsolated(const std::vector<std::string>& args, const std::string& dir,
+                            const std::map<std::string, std::string>& env = {}, int timeout_s = 60);
+
 // Paths of the build: the program, the resource archive, the source tree.
 std::string vantorBinary();
 std::string buildDir();
