@@ -28,11 +28,11 @@ constexpr int NUMFIXEDSFX = sfx_freeslot0;
 enum MusicNum : int32_t {
   mus_None, mus_e1m1, mus_e1m2, mus_e1m3, mus_e1m4, mus_e1m5, mus_e1m6, mus_e1m7, mus_e1m8, mus_e1m9,  // 0
   mus_e2m1, mus_e2m2, mus_e2m3, mus_e2m4, mus_e2m5, mus_e2m6, mus_e2m7, mus_e2m8, mus_e2m9, mus_e3m1,  // 10
-  mus_e3m2, mus_e3m3, mus_e3m4, mus_e3m5, mus_e3m6, mus_e3m7, mus_e3m8, mus_e3m9, mus_inter, mus_intro,  // 20
-  mus_bunny, mus_victor, mus_introa, mus_runnin, mus_stalks, mus_countd, mus_betwee, mus_doom, mus_the_da, mus_shawn,  // 30
-  mus_ddtblu, mus_in_cit, mus_dead, mus_stlks2, mus_theda2, mus_doom2, mus_ddtbl2, mus_runni2, mus_dead2, mus_stlks3,  // 40
-  mus_romero, mus_shawn2, mus_messag, mus_count2, mus_ddtbl3, mus_ampie, mus_theda3, mus_adrian, mus_messg2, mus_romer2,  // 50
-  mus_tense, mus_shawn3, mus_openin, mus_evil, mus_ultima, mus_read_m, mus_dm2ttl, mus_dm2int,  // 60
+  mus_e3m2, mus_e3m3, mus_e3m4, mus_e3m5, mus_e3m6, mus_e3m7, mus_e3m8, mus_e3m9, mus_inter, mus_title,  // 20
+  mus_ending, mus_finale, mus_titlea, mus_map01, mus_map02, mus_map03, mus_map04, mus_map05, mus_map06, mus_map07,  // 30
+  mus_map08, mus_map09, mus_map10, mus_map11, mus_map12, mus_map13, mus_map14, mus_map15, mus_map16, mus_map17,  // 40
+  mus_map18, mus_map19, mus_map20, mus_map21, mus_map22, mus_map23, mus_map24, mus_map25, mus_map26, mus_map27,  // 50
+  mus_map28, mus_map29, mus_map30, mus_map31, mus_map32, mus_story, mus_title2, mus_inter2,  // 60
   mus_firstfree = 68,
   mus_lastfree = 130,
   NUMMUSIC = 132

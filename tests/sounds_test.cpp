@@ -81,10 +81,10 @@ TEST_F(SoundTables, MusicRows) {
   // Rows the engine picks by number: episodes, map-numbered levels, titles.
   EXPECT_STREQ(S_music[(1 - 1) * 9 + 1].name, "e1m1");
   EXPECT_STREQ(S_music[(3 - 1) * 9 + 9].name, "e3m9");
-  EXPECT_STREQ(S_music[32 + 1].name, "runnin");
-  EXPECT_STREQ(S_music[32 + 32].name, "ultima");
-  EXPECT_STREQ(S_music[29].name, "intro");
-  EXPECT_STREQ(S_music[66].name, "dm2ttl");
+  EXPECT_STREQ(S_music[32 + 1].name, "map01");
+  EXPECT_STREQ(S_music[32 + 32].name, "map32");
+  EXPECT_STREQ(S_music[29].name, "title");
+  EXPECT_STREQ(S_music[66].name, "title2");
 }
 
 TEST_F(SoundTables, RuntimeSoundRowsFillUpAndEmpty) {
