@@ -10,3 +10,7 @@ void G_BeginRecording() {}
 void G_DeferedPlayDemo(const char*) {}
 void G_TimeDemo(const char*) {}
 int G_Downgrade(int) { return 1; }
+
+uint8_t demoversion = 200;
+int32_t tarvsupport = 1;
+int32_t variable_friction = 1;

@@ -13,3 +13,9 @@ void G_DeferedPlayDemo(const char* name);
 void G_TimeDemo(const char* name);
 // Sets the engine behaviour to `version`; 1 when it did.
 int G_Downgrade(int version);
+
+// The engine compatibility version (200 while the engine runs) and the
+// switches that belong to it.
+extern uint8_t demoversion;
+extern int32_t tarvsupport;
+extern int32_t variable_friction;

@@ -55,3 +55,5 @@ void A_SpawnFly(MapObject* /*actor*/) {}
 void A_OpenShotgun2(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_LoadShotgun2(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_CloseShotgun2(Player* /*player*/, WeaponSprite* /*psp*/) {}
+
+void P_NoiseAlert(MapObject* /*target*/, MapObject* /*emitter*/) {}

@@ -68,3 +68,6 @@ void A_SpawnFly(MapObject* actor);
 void A_OpenShotgun2(Player* player, WeaponSprite* psp);
 void A_LoadShotgun2(Player* player, WeaponSprite* psp);
 void A_CloseShotgun2(Player* player, WeaponSprite* psp);
+
+// Wakes the monsters that can hear the emitter; they will chase target.
+void P_NoiseAlert(MapObject* target, MapObject* emitter);

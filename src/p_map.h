@@ -1,5 +1,112 @@
-// Position checks, moves and sliding, and the touching-sector node pool.
+// Position checks, moves and sliding; the touching-sector lists and the
+// re-fitting of things when sector heights change.
 #pragma once
 
-// Empties the free list of sector nodes (level set-up).
+#include "p_mobj.h"
+#include "r_defs.h"
+#include "vantor.h"
+
+// ---- Position checks ----------------------------------------------------------
+
+// The check state: valid until the next check.
+extern MapObject* tmthing;
+extern uint32_t tmflags;
+extern Fixed tmx;
+extern Fixed tmy;
+extern Fixed tmbbox[4];
+extern Fixed tmfloorz;
+extern Fixed tmceilingz;
+extern Fixed tmsectorfloorz;
+extern Fixed tmsectorceilingz;
+extern Fixed tmdropoffz;
+extern MapObject* tmfloorthing;
+extern Line* blockingline;  // the last line the box touched
+extern Line* ceilingline;   // the line that gave the lowest ceiling
+extern bool floatok;        // the height fits the gap (monster movement)
+
+// Special lines the last check touched, as line numbers.
+extern int32_t* spechit;
+extern int numspechit;
+
+// Slide state.
+extern MapObject* slidemo;
+extern Fixed bestslidefrac;
+extern Fixed secondslidefrac;
+extern Line* bestslideline;
+extern Line* secondslideline;
+extern Fixed tmxmove;
+extern Fixed tmymove;
+
+// The solid thing P_CheckOnmobj found.
+extern MapObject* onmobj;
+
+// Monsters of one kind may hurt each other.
+extern int32_t infight;
+
+// Step heights.
+constexpr Fixed MAXSTEPMOVE = 24 * FRACUNIT;
+constexpr Fixed MAXSWIMSTEP = 37 * FRACUNIT;
+
+// Does the thing fit at x, y? Leaves the thing where it is.
+bool P_CheckPosition(MapObject* thing, Fixed x, Fixed y);
+// Moves the thing to x, y when it may go there, firing crossed specials.
+bool P_TryMove(MapObject* thing, Fixed x, Fixed y, bool allowdropoff);
+// Puts the thing at x, y, killing what stands there when it may telefrag.
+bool P_TeleportMove(MapObject* thing, Fixed x, Fixed y);
+// Moves a player along the walls that block its momentum.
+void P_SlideMove(MapObject* thing);
+// The solid thing the thing's next vertical step reaches, or null.
+MapObject* P_CheckOnmobj(MapObject* thing);
+// The thing fits where it stands, between its floor and ceiling.
+bool P_TestMobjLocation(MapObject* thing);
+// The acceleration factor of a player's walking thrust.
+int32_t P_GetMoveFactor(MapObject* thing);
+
+bool PIT_CheckThing(MapObject* thing);
+bool PIT_CheckLine(Line* line);
+bool PIT_StompThing(MapObject* thing);
+bool PIT_CheckOnmobjZ(MapObject* thing);
+struct Intercept;
+bool PTR_SlideTraverse(Intercept* in);
+void P_HitSlideLine(Line* line);
+
+// ---- Touching-sector lists ------------------------------------------------------
+
+// One thing touching one sector, linked into both of their lists.
+struct SectorNode {
+  Sector* sector;
+  MapObject* thing;  // null marks a node about to be dropped by a rebuild
+  SectorNode* tprev;
+  SectorNode* tnext;  // the thing's list
+  SectorNode* sprev;
+  SectorNode* snext;  // the sector's list; also links the free list
+  int32_t visited;
+};
+
+// The free list, and the nodes a thing holds between unlink and link.
+extern SectorNode* headsecnode;
+extern SectorNode* sector_list;
+
+// Height-change state.
+extern bool crushchange;
+extern bool nofit;
+
+// Empties the free list (level set-up; the zone frees the nodes).
 void P_Initsecnode();
+SectorNode* P_GetSecnode();
+void P_PutSecnode(SectorNode* node);
+// Returns the new head of the thing's list.
+SectorNode* P_AddSecnode(Sector* sector, MapObject* thing, SectorNode* list);
+// Unlinks and frees a node; returns its tnext.
+SectorNode* P_DelSecnode(SectorNode* node);
+void P_DelSeclist(SectorNode* node);
+// Rebuilds sector_list for a thing at x, y.
+void P_CreateSecNodeList(MapObject* thing, Fixed x, Fixed y);
+bool PIT_GetSectors(Line* line);
+
+// Re-fits one thing to its floor and ceiling; false when it does not fit.
+bool P_ThingHeightClip(MapObject* thing);
+bool PIT_ChangeSector(MapObject* thing);
+// Re-fit the things of a sector after its heights changed; return nofit.
+bool P_ChangeSector(Sector* sector, bool crunch);
+bool P_CheckSector(Sector* sector, bool crunch);

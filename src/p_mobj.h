@@ -1,7 +1,29 @@
 // Thinkers and map objects: the records every timed thing of a level is
 // made of, and the bit tables of the three native flag words.
+//
+// Object lifetime. A removed map object is unlinked from the world at once
+// but its record is freed later, and other records keep pointers to it
+// (target, tracer, a player's attacker and body, sector sound targets,
+// cameras, the body queue, script values). Every such pointer is counted:
+//
+//   - Store a MapObject pointer that outlives the current call only through
+//     P_SetTarget(&slot, mo). It releases the old referent and holds the
+//     new one (Thinker::references). Clear it with P_SetTarget(&slot, null).
+//   - The thinker runner frees a removed object only when nothing holds it.
+//     A held object stays in the ring, marked removed and skipped, until its
+//     last holder lets go; the runner frees it on its next pass after that.
+//   - A removed object may still be read through a held pointer, but it is
+//     no longer in the world: test P_MobjRemoved(mo) and treat it as gone.
+//   - A removed object lets go of its own target and tracer when it is
+//     removed, so chains of removed objects are freed too.
+//   - The level's zone tags free every object at the next level set-up; the
+//     owners of pointers that live across levels (players, cameras, body
+//     queue, scripts) clear them there without P_SetTarget.
+// Local variables within one call and the thing lists of sectors, blocks and
+// sector nodes need no counting: removal unlinks the object from those.
 #pragma once
 
+#include "command.h"
 #include "vantor.h"
 
 struct MapObject;
@@ -22,9 +44,17 @@ struct Thinker {
   Thinker* prev;
   Thinker* next;
   // The think step. Null: stays in the ring but is skipped. The all-ones
-  // value: removed, to be unlinked and freed by the runner.
+  // value (THINKER_REMOVED): removed, to be unlinked and freed by the runner.
   ThinkFunction function;
+  // Counted pointers that other records hold to this one (P_SetTarget).
+  int32_t references;
 };
+
+// The removal mark of Thinker::function.
+inline ThinkFunction thinkerRemovedMark() {
+  return reinterpret_cast<ThinkFunction>(static_cast<intptr_t>(-1));
+}
+#define THINKER_REMOVED (thinkerRemovedMark())
 
 // A thing in a level. Allocated zero-filled with the level tag.
 struct MapObject {
@@ -85,6 +115,10 @@ struct MapObject {
   int32_t dropped_ammo;  // -1 none
 
   uint32_t xflags1, xflags2, xflags3, xflags4;
+
+  // The blockmap cell the object was linked into, -1 none: unlinking uses
+  // it, since callers change x and y before they unlink.
+  int32_t blockcell;
 };
 
 // Bits of MapObject::flags.
@@ -189,3 +223,56 @@ void P_SpawnMapThing(MapThing* mthing);
 
 // Takes an object out of the world; null does nothing.
 void P_RemoveMobj(MapObject* mobj);
+
+// ---- Thinker and object life cycle -------------------------------------------
+
+// The think step of every map object; the ring recognises map objects by it.
+void P_MobjThinker(MapObject* mobj);
+// The think step of objects that never think.
+void P_MobjNullThinker(MapObject* mobj);
+// P_MobjThinker as the ring stores it.
+inline ThinkFunction mobjThinkFunction() { return reinterpret_cast<ThinkFunction>(&P_MobjThinker); }
+
+// Creates an object of a mobjinfo row at x, y, with a height or a SPAWN_*
+// code. spawnpoint is left null.
+MapObject* P_SpawnMobj(Fixed x, Fixed y, Fixed z, int32_t type);
+// Enters a state and runs its action, following zero-duration states;
+// false when the object was removed.
+bool P_SetMobjState(MapObject* mobj, int32_t state);
+// Enters a state without running its action; state 0 removes the object.
+bool P_SetMobjStateNF(MapObject* mobj, int32_t state);
+// Brings a dead monster back at its spawn point when that place is free.
+void P_NightmareRespawn(MapObject* mobj);
+
+// True once the object has been removed (its record may still be held).
+inline bool P_MobjRemoved(const MapObject* mobj) { return mobj->thinker.function == THINKER_REMOVED; }
+// Stores a counted pointer: releases *slot's old object, holds the new one.
+void P_SetTarget(MapObject** slot, MapObject* target);
+
+// Flag conversion for saved games; both return the number of table entries
+// applied, 0 for null.
+int32_t P_MobjFlagsNaturalToExtended(MapObject* mobj);
+int32_t P_MobjFlagsExtendedToNatural(MapObject* mobj);
+
+// Zero-duration state cycle guard: one mark per state row, all zero between
+// calls, and the nesting depth of P_SetMobjState.
+extern int32_t seenstate_tab[];
+extern int32_t recursion;
+
+// Dead monsters come back; seconds they must lie dead first.
+extern ConsoleVariable cv_respawnmonsters;
+extern ConsoleVariable cv_respawnmonsterstime;
+// Old blood behaviour.
+extern ConsoleVariable cv_classicblood;
+
+// ---- Movement, missiles and spawning (bodies arrive with those modules) ------
+
+// Height above the floor of a bobbing thing by phase.
+extern const Fixed FloatBobOffsets[64];
+void P_XYMovement(MapObject* mobj);
+void P_ZMovement(MapObject* mobj);
+void P_MobjCheckWater(MapObject* mobj);
+// Items picked up in a game with item respawn come back (every tic).
+void P_RespawnSpecials();
+// Blood decals on the walls near a hit.
+void P_SpawnBloodSplats(Fixed x, Fixed y, Fixed z, int32_t damage, Fixed dx, Fixed dy);

@@ -12,3 +12,15 @@ void P_SpawnSpecials();
 void P_InitPicAnims();
 // Attaches the flat animations to the level flats.
 void P_SetupLevelFlatAnims();
+
+struct Line;
+struct MapObject;
+
+// Per-tic specials: animations, timed buttons (every tic from the ticker).
+void P_UpdateSpecials();
+// Floor type (FLOOR_*) of the sector the thing stands in.
+int P_GetThingFloorType(MapObject* thing);
+// A thing crossed the line numbered linenum from side 0 (front) or 1.
+void P_CrossSpecialLine(int linenum, int side, MapObject* thing);
+// A shot of the thing hit the line.
+void P_ShootSpecialLine(MapObject* thing, Line* line);

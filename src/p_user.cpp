@@ -3,3 +3,5 @@
 Camera camera;
 
 void P_ResetCamera(Player*) {}
+
+void P_PlayerThink(Player*) {}

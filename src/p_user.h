@@ -19,3 +19,6 @@ extern Camera camera;
 struct Player;
 // Puts the chase camera at the player and turns it on.
 void P_ResetCamera(Player* player);
+
+// One tic of a player (body arrives with player movement).
+void P_PlayerThink(Player* player);

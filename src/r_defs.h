@@ -34,6 +34,30 @@ struct LightListEntry {
   FakeFloor* caster;              // null for entry 0
 };
 
+// A 3D floor: a control sector's planes standing inside a target sector.
+// The heights are the control sector's, so moving it moves the 3D floor.
+struct FakeFloor {
+  Fixed* topheight;  // the control sector's ceiling
+  int16_t* toppic;
+  int16_t* toplightlevel;
+  Fixed* topxoffs;
+  Fixed* topyoffs;
+  Fixed* bottomheight;  // the control sector's floor
+  int16_t* bottompic;
+  Fixed* bottomxoffs;
+  Fixed* bottomyoffs;
+  int32_t model;  // control sector index
+  int32_t flags;  // FF_EXISTS, FF_SOLID...
+  Line* master;   // the spawn line
+  Sector* target;
+  FakeFloor* next;
+  FakeFloor* prev;
+  int32_t alpha;
+};
+
+// Bits of FakeFloor::flags read by the play code.
+enum : int32_t { FF_EXISTS = 0x1, FF_SOLID = 0x2 };
+
 // Floor types, set from the floor flat name at load.
 enum : int16_t { FLOOR_SOLID = 0, FLOOR_WATER = 1, FLOOR_LAVA = 2, FLOOR_SLUDGE = 3 };
 

@@ -4,3 +4,6 @@
 void S_RegisterSoundStuff() {}
 void S_Init() {}
 void S_UpdateSounds() {}
+
+void S_StartSound(void*, int) {}
+void S_StopSound(void*) {}

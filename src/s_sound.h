@@ -4,3 +4,7 @@
 void S_RegisterSoundStuff();
 void S_Init();
 void S_UpdateSounds();
+
+// Sound effects of an origin (a map object or any record with its head).
+void S_StartSound(void* origin, int sfx_id);
+void S_StopSound(void* origin);

@@ -3,3 +3,5 @@
 // Level scripts are not built yet.
 void T_Init() {}
 void T_AddCommands() {}
+
+void T_DelayedScripts() {}

@@ -3,3 +3,6 @@
 
 void T_Init();
 void T_AddCommands();
+
+// Resumes the scripts whose waits are over (every tic from the ticker).
+void T_DelayedScripts();
