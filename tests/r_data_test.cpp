@@ -19,7 +19,7 @@ using wadwriter::Bytes;
 struct PatchRef {
   int x, y, pname;
 };
-struct TexSpec {
+struct TexLayout {
   std::string name;
   int width, height;
   std::vector<PatchRef> patches;
@@ -32,7 +32,7 @@ Bytes PatchNames(const std::vector<std::string>& names) {
   return b;
 }
 
-Bytes TextureLump(const std::vector<TexSpec>& texs) {
+Bytes TextureLump(const std::vector<TexLayout>& texs) {
   Bytes b;
   wadwriter::put32(b, static_cast<int64_t>(texs.size()));
   size_t at = 4 + 4 * texs.size();
@@ -83,7 +83,7 @@ struct Archives {
   ~Archives() { W_Shutdown(); }
 };
 
-Archive BaseArchive(const std::vector<TexSpec>& tex1, const std::vector<std::string>& pnames,
+Archive BaseArchive(const std::vector<TexLayout>& tex1, const std::vector<std::string>& pnames,
                     const std::vector<std::pair<std::string, Bytes>>& patches) {
   Archive a;
   a.magic = "IWAD";

@@ -198,6 +198,7 @@ TEST(DefaultMode, StoresTheCurrentMode) {
 
 #include "i_system.h"
 #include "i_video.h"
+#include "r_world.h"
 #include "r_bsp.h"
 #include "r_data.h"
 #include "r_draw.h"
@@ -212,7 +213,19 @@ namespace {
 
 // Draws what a frame of the title screens and the menus draws, and checks
 // that the renderer's arrays follow the screen.
-void DrawFrameAndCheck(int width, int height) {
+// A closed room around the player: every pixel of the view is a wall,
+// floor or ceiling.
+wadwriter::Map Room() {
+  wadwriter::Map m;
+  wadwriter::MapSector sec;
+  sec.floorpic = rworld::flatName(20);
+  sec.ceilingpic = rworld::flatName(40);
+  const int s = m.addSector(sec);
+  m.addRect(s, 0, 0, 512, 512, "WALL1");
+  return m;
+}
+
+void DrawFrameAndCheck(rworld::World& world, int width, int height) {
   SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
   ASSERT_EQ(vid.width, width);
   ASSERT_EQ(vid.height, height);
@@ -226,9 +239,14 @@ void DrawFrameAndCheck(int width, int height) {
     ASSERT_GE(ylookup[y], screens[0]);
     ASSERT_LE(ylookup[y] + columnofs[viewwidth - 1], screens[0] + width * height - 1);
   }
-  R_ClearClipSegs();
-  R_ClearDrawSegs();
-  R_ClearPlanes(nullptr);
+  R_SetupSkyDraw();
+  std::memset(screens[0], 255, static_cast<size_t>(width) * height);
+  activeylookup = ylookup;
+  R_RenderPlayerView(world.placePlayer(256, 256, 41, 30));
+  long undrawn = 0;
+  for (int y = viewwindowy; y < viewwindowy + viewheight; y++)
+    for (int x = viewwindowx; x < viewwindowx + viewwidth; x++) undrawn += screens[0][y * width + x] == 255;
+  EXPECT_EQ(undrawn, 0) << "view " << viewwidth << "x" << viewheight;
   const int flat = W_CheckNumForName("FLOOR0_1") >= 0 ? W_GetNumForName("FLOOR0_1") : -1;
   if (flat >= 0) V_DrawFlatFill(0, 0, 320, 200, flat);
   V_DrawFill(0, 0, 320, 100, 4);
@@ -261,9 +279,18 @@ TEST(ModeChange, UpToLargeModesAndBackDrawingEachTime) {
   SCR_ReclassBuffers();
   if (!CV_FindVar("viewsize")) R_RegisterEngineStuff();
   R_Init();
+  rworld::World world;
+  world.setTextures({rworld::solidTexture("WALL1", 10)});
+  world.setMap(Room());
+  {
+    // As the main loop begins: the default mode is set and recalculated.
+    CommandLine line({"-width", "320", "-height", "200"});
+    SCR_CheckDefaultMode();
+  }
+  SCR_SetMode();
   SCR_Recalc();
   vid.recalc = 0;
-  DrawFrameAndCheck(320, 200);
+  DrawFrameAndCheck(world, 320, 200);
 
   const struct {
     int w, h;
@@ -279,7 +306,7 @@ TEST(ModeChange, UpToLargeModesAndBackDrawingEachTime) {
     EXPECT_EQ(skydrawerfunc[1], &R_DrawSkyColumn_8);
     SCR_Recalc();
     vid.recalc = 0;
-    DrawFrameAndCheck(s.w, s.h);
+    DrawFrameAndCheck(world, s.w, s.h);
   }
   I_ShutdownGraphics();
   I_SystemPostExit();
