@@ -16,6 +16,10 @@
 #include "r_main.h"
 #include "r_plane.h"
 #include "r_segs.h"
+#include "r_colormap.h"
+#include "d_player.h"
+#include "g_game.h"
+#include "p_mobj.h"
 
 namespace {
 
@@ -248,6 +252,146 @@ TEST_F(ClipTest, PlanesSplitWhenColumnsOverlapAndMergeOtherwise) {
   EXPECT_EQ(pl->low, 90);
   R_ClearPlanes(nullptr);
   for (Visplane* chain : visplanes) EXPECT_EQ(chain, nullptr);
+}
+
+// ---- Sector substitution ------------------------------------------------------
+
+// A target sector drawn with the heights of a control sector, seen by an
+// eye standing in the target sector at various heights.
+struct FakeFlatTest : ClipTest {
+  Sector level[3] = {};
+  Subsector sub{};
+  MapObject body{};
+  Sector scratch{};
+
+  void SetUp() override {
+    ClipTest::SetUp();
+    for (Sector& sec : level) {
+      sec.heightsec = -1;
+      sec.floorlightsec = sec.ceilinglightsec = -1;
+      sec.bottommap = sec.midmap = sec.topmap = -1;
+    }
+    Sector& target = level[0];
+    target.floorheight = 0;
+    target.ceilingheight = 256 * FRACUNIT;
+    target.floorpic = 1;
+    target.ceilingpic = 2;
+    target.lightlevel = 160;
+    target.heightsec = 1;
+    Sector& control = level[1];
+    control.floorheight = 64 * FRACUNIT;   // the fake water surface
+    control.ceilingheight = 192 * FRACUNIT;
+    control.floorpic = 3;
+    control.ceilingpic = 4;
+    control.lightlevel = 96;
+    control.floor_xoffs = 5 * FRACUNIT;
+    control.bottommap = 0;
+    control.midmap = 1;
+    control.topmap = 2;
+    level[2].lightlevel = 33;
+    sectors = level;
+    numsectors = 3;
+    num_extra_colormaps = 3;
+    skyflatnum = 9;
+    sub.sector = &target;
+    body.subsector = &sub;
+    players[0] = Player{};
+    players[0].mo = &body;
+    playeringame[0] = 1;
+  }
+  void TearDown() override {
+    num_extra_colormaps = 0;
+    numsectors = 0;
+    sectors = nullptr;
+    skyflatnum = 0;
+    playeringame[0] = 0;
+    players[0] = Player{};
+  }
+  Sector* seenFrom(int eyez, int back = 0, int* floorlight = nullptr, int* ceilinglight = nullptr) {
+    players[0].viewz = eyez * FRACUNIT;
+    R_SetupFrame(&players[0]);
+    return R_FakeFlat(&level[0], &scratch, floorlight, ceilinglight, back);
+  }
+};
+
+TEST_F(FakeFlatTest, ExtendedTransferBetweenTheSurfaces) {
+  int fl = 0, cl = 0;
+  Sector* s = seenFrom(100, 0, &fl, &cl);
+  ASSERT_EQ(s, &scratch);
+  EXPECT_EQ(s->floorheight, 64 * FRACUNIT);
+  EXPECT_EQ(s->ceilingheight, 192 * FRACUNIT);
+  EXPECT_EQ(s->floorpic, 1);
+  EXPECT_EQ(s->ceilingpic, 2);
+  EXPECT_EQ(s->extra_colormap, &extra_colormaps[1]);
+  EXPECT_EQ(fl, 160);
+  EXPECT_EQ(cl, 160);
+  EXPECT_EQ(level[0].floorheight, 0) << "the level sector is left alone";
+}
+
+TEST_F(FakeFlatTest, ExtendedTransferFromUnderTheWater) {
+  int fl = 0, cl = 0;
+  Sector* s = seenFrom(40, 0, &fl, &cl);
+  EXPECT_EQ(s->floorheight, 0);
+  EXPECT_EQ(s->ceilingheight, 64 * FRACUNIT - 1);
+  EXPECT_EQ(s->floorpic, 3);
+  EXPECT_EQ(s->floor_xoffs, 5 * FRACUNIT);
+  EXPECT_EQ(s->ceilingpic, 4);
+  EXPECT_EQ(s->lightlevel, 96);
+  EXPECT_EQ(s->extra_colormap, &extra_colormaps[0]);
+  EXPECT_EQ(fl, 96);
+  EXPECT_EQ(cl, 96);
+  // Under a sky control ceiling the surface's own floor shows overhead.
+  level[1].ceilingpic = 9;
+  s = seenFrom(40);
+  EXPECT_EQ(s->ceilingpic, 3);
+  EXPECT_EQ(s->ceiling_xoffs, 5 * FRACUNIT);
+  EXPECT_EQ(s->floorheight, s->ceilingheight + 1);
+}
+
+TEST_F(FakeFlatTest, ExtendedTransferFromAboveTheFakeCeiling) {
+  Sector* s = seenFrom(200);
+  EXPECT_EQ(s->ceilingheight, 256 * FRACUNIT);  // the real ceiling: the control floor is not sky
+  EXPECT_EQ(s->floorheight, 192 * FRACUNIT + 1);
+  EXPECT_EQ(s->floorpic, 3);
+  EXPECT_EQ(s->ceilingpic, 4);
+  EXPECT_EQ(s->extra_colormap, &extra_colormaps[2]);
+  level[1].floorpic = 9;
+  s = seenFrom(200);
+  EXPECT_EQ(s->ceilingheight, 192 * FRACUNIT);
+  EXPECT_EQ(s->floorpic, 4);
+}
+
+TEST_F(FakeFlatTest, ThreeZoneWaterAndColormapOnlyModes) {
+  level[0].altheightsec = 1;
+  level[0].floorlightsec = 2;
+  int fl = 0, cl = 0;
+  Sector* s = seenFrom(40, 0, &fl, &cl);  // under
+  EXPECT_EQ(s->extra_colormap, &extra_colormaps[0]);
+  EXPECT_EQ(s->lightlevel, 33);
+  EXPECT_EQ(fl, 33);
+  EXPECT_EQ(cl, 33);
+  EXPECT_EQ(s->ceilingheight, 64 * FRACUNIT);
+  EXPECT_EQ(s->ceilingpic, 3);
+  s = seenFrom(100, 0, &fl, &cl);  // between the surfaces
+  EXPECT_EQ(s->extra_colormap, &extra_colormaps[1]);
+  EXPECT_EQ(s->floorheight, 64 * FRACUNIT);
+  EXPECT_EQ(s->floorpic, 3);
+  EXPECT_EQ(s->ceilingheight, 192 * FRACUNIT);
+  EXPECT_EQ(s->ceilingpic, 4);
+  s = seenFrom(200);  // above
+  EXPECT_EQ(s->extra_colormap, &extra_colormaps[2]);
+  EXPECT_EQ(s->floorheight, 192 * FRACUNIT);
+  EXPECT_EQ(s->floorpic, 4);
+
+  level[0].altheightsec = 2;
+  level[0].midmap = 1;
+  s = seenFrom(100, 0, &fl, &cl);
+  EXPECT_EQ(s, &level[0]);
+  EXPECT_EQ(s->extra_colormap, &extra_colormaps[1]);
+  EXPECT_EQ(fl, 33);  // the floor light sector
+  EXPECT_EQ(cl, 160);
+  level[0].midmap = 7;  // past the colormaps in use
+  EXPECT_EQ(seenFrom(100)->extra_colormap, nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "r_world.h"
 
 namespace {
@@ -357,6 +358,91 @@ TEST(RenderFrame, LowerStartsWhereTheFloorPlaneEnds) {
   w.setMode(640, 400);
   w.render(w.placePlayer(0, 0, scene.eyez, 0));
   expectView(w, scene, 0, 0, 640, 400, "flat change");
+}
+
+}  // namespace
+
+namespace {
+
+int countVisplanes() {
+  int n = 0;
+  for (Visplane* chain : visplanes)
+    for (Visplane* pl = chain; pl; pl = pl->next) ++n;
+  return n;
+}
+
+TEST(RenderFrame, IdenticalSidesMakeNoWallAndNoPlaneSplit) {
+  Scene split;
+  split.slabs = {{100, 0, 100, 20, 30, ""}, {192, 0, 100, 20, 30, ""}};
+  Scene whole = oneSidedRoom();
+  rworld::World a, b;
+  setScene(a, split);
+  a.setMode(320, 200);
+  a.render(a.placePlayer(0, 0, split.eyez, 0));
+  const std::vector<uint8_t> splitframe = a.frame;
+  for (DrawSeg* ds = drawsegs; ds < ds_p; ++ds) EXPECT_EQ(ds->curline->v1->x, 192 * FRACUNIT) << "only the far wall";
+  const int splitplanes = countVisplanes();
+  setScene(b, whole);
+  b.setMode(320, 200);
+  b.render(b.placePlayer(0, 0, whole.eyez, 0));
+  EXPECT_TRUE(splitframe == b.frame);
+  EXPECT_EQ(splitplanes, countVisplanes());
+}
+
+TEST(RenderFrame, DrawingChangesNoPlayState) {
+  rworld::World w;
+  const Scene scene = stepScene(0);
+  setScene(w, scene);
+  w.setMode(320, 200);
+  Player* p = w.placePlayer(0, 0, scene.eyez, 30);
+  p->mo->flags = MF_SOLID | MF_SHOOTABLE | MF_NOSECTOR;
+  const MapObject body = *p->mo;
+  const Player player = *p;
+  std::vector<Sector> before = w.sectorstore;
+  w.render(p);
+  EXPECT_EQ(std::memcmp(&body, p->mo, sizeof body), 0) << "the body changed";
+  EXPECT_EQ(std::memcmp(&player, p, sizeof player), 0) << "the player changed";
+  for (size_t i = 0; i < before.size(); ++i) {
+    // The renderer keeps only its own colour-map choice in the sector.
+    before[i].extra_colormap = w.sectorstore[i].extra_colormap;
+    before[i].validcount = w.sectorstore[i].validcount;
+    EXPECT_EQ(std::memcmp(&before[i], &w.sectorstore[i], sizeof(Sector)), 0) << "sector " << i;
+  }
+}
+
+TEST(RenderFrame, RowsUnderTheConsoleAreNeverDrawn) {
+  rworld::World w;
+  const Scene scene = oneSidedRoom();
+  setScene(w, scene);
+  w.setMode(320, 200);
+  con_clipviewtop = 60;  // below the wall's top row (51)
+  w.render(w.placePlayer(0, 0, scene.eyez, 0));
+  con_clipviewtop = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const int want = y <= 60 ? 255 : (y <= 134 ? 10 : 20);
+      ASSERT_EQ(w.pixel(x, y), want) << x << "," << y;
+    }
+}
+
+TEST(RenderFrame, MalformedTreesEndTheWalkWithoutHarm) {
+  rworld::World w;
+  Scene scene;
+  scene.innerpiece = 0;
+  for (int i = 1; i <= 6; ++i) scene.slabs.push_back({64 * i, 4 * i, 120, 20 + i, 30 + i, ""});
+  setScene(w, scene);
+  w.setMode(320, 200);
+  ASSERT_GT(numnodes, 3);
+  // Children that point back up the tree, at themselves, or past the end.
+  nodes[0].children[0] = static_cast<uint16_t>(numnodes - 1);
+  nodes[numnodes - 1].children[1] = static_cast<uint16_t>(numnodes - 1);
+  nodes[1].children[0] = static_cast<uint16_t>(numnodes + 100);
+  nodes[1].children[1] = static_cast<uint16_t>(NF_SUBSECTOR | 0x7000);
+  w.render(w.placePlayer(0, 0, 41, 0));
+  // No nodes at all: subsector 0 is drawn.
+  numnodes = 0;
+  w.render(w.placePlayer(0, 0, 41, 0));
+  EXPECT_EQ(sscount, 1);
 }
 
 }  // namespace
