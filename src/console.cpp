@@ -42,3 +42,4 @@ void CON_Ticker() {}
 int CONEx_Responder(InputEvent* /*event*/) { return 0; }
 void CONEx_Ticker() {}
 void CONEx_Drawer() {}
+void CON_Drawer() {}

@@ -69,3 +69,6 @@ void CON_Ticker();
 int CONEx_Responder(InputEvent* event);
 void CONEx_Ticker();
 void CONEx_Drawer();
+
+// Draws the console panel, or the heads-up lines in a level.
+void CON_Drawer();

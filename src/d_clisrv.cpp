@@ -132,3 +132,5 @@ void D_QuitNetGame() {}
 void D_CloseConnection() { netgame = 0; }
 
 int Playing() { return playeringame[0] && !demoplayback; }
+
+int32_t localgame = 1;

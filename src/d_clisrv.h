@@ -54,3 +54,6 @@ int Playing();
 // Puts every count and the input step's time base back to their start-up
 // values.
 void D_ResetTics();
+
+// 1: every player of the game plays on this machine.
+extern int32_t localgame;

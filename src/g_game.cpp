@@ -116,3 +116,10 @@ int G_Responder(InputEvent* ev) {
       return 0;
   }
 }
+
+IntermissionInfo wminfo;
+MapObject* bodyque[BODYQUESIZE];
+int32_t bodyqueslot = 0;
+
+void G_DoReborn(int) {}
+void G_CoopSpawnPlayer(int) {}

@@ -64,3 +64,30 @@ void G_LoadGame(int slot);
 // Lump name of a map: "MAP%02d" in the numbered-map edition, else "E%dM%d".
 // The text lives in a static buffer until the next call.
 const char* G_BuildMapName(int episode, int map);
+
+// Per-slot line of the end-of-level record.
+struct IntermissionPlayer {
+  int32_t ingame;
+  int32_t kills, items, secrets;
+  int32_t time;  // level time in tics
+  uint16_t frags[MAXPLAYERS];
+  uint16_t bonusfrags;
+};
+
+// The record handed to the intermission screen.
+struct IntermissionInfo {
+  int32_t episode;  // 0-based
+  int32_t secrettaken;
+  int32_t lastmap, nextmap;  // 0-based
+  int32_t totalkills, totalitems, totalsecret;
+  int32_t totalfrags;
+  int32_t partime;  // tics
+  int32_t localplayer;
+  IntermissionPlayer players[MAXPLAYERS];
+};
+extern IntermissionInfo wminfo;
+
+// Respawns a player: at a start in deathmatch, or after a death.
+void G_DoReborn(int playernum);
+// Spawns a player at its own start or another free player start.
+void G_CoopSpawnPlayer(int playernum);

@@ -8,3 +8,4 @@ void HU_HackChatmacros() {}
 int HU_Responder(InputEvent*) { return 0; }
 void HU_Drawer() {}
 void HU_Erase() {}
+void HU_ClearTips() {}

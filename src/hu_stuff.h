@@ -12,3 +12,6 @@ void HU_HackChatmacros();
 int HU_Responder(InputEvent* event);
 void HU_Drawer();
 void HU_Erase();
+
+// Removes the script tip (level set-up).
+void HU_ClearTips();

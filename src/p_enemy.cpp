@@ -57,3 +57,4 @@ void A_LoadShotgun2(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_CloseShotgun2(Player* /*player*/, WeaponSprite* /*psp*/) {}
 
 void P_NoiseAlert(MapObject* /*target*/, MapObject* /*emitter*/) {}
+void P_InitBrainTarget() {}

@@ -71,3 +71,5 @@ void A_CloseShotgun2(Player* player, WeaponSprite* psp);
 
 // Wakes the monsters that can hear the emitter; they will chase target.
 void P_NoiseAlert(MapObject* target, MapObject* emitter);
+// Collects the boss brain targets of the level (level set-up).
+void P_InitBrainTarget();

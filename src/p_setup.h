@@ -30,6 +30,8 @@ extern int lastloadedmaplumpnum;
 extern char maplumpname[9];
 // Zone copy of maplumpname, replaced at each set-up.
 extern char* levelmapname;
+// Non-zero: the level's graphics are loaded when it starts.
+extern int32_t precache;
 
 // Returns 1 when the level is ready, 0 when it was refused. A non-null
 // wadname names a loaded (or loadable) archive whose first map is played
@@ -61,3 +63,5 @@ int P_CheckLevel(int lump);
 void P_GroupLines();
 // Picks the level's sky texture.
 void P_SetupLevelSky();
+// Name of the sky texture for the current level, episode and map.
+const char* P_LevelSkyName();

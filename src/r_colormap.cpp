@@ -13,3 +13,6 @@ void R_ClearColormaps() {
   for (int& lump : foundcolormaps) lump = -1;
   for (ExtraColormap& map : extra_colormaps) map = ExtraColormap{};
 }
+
+int R_ColormapNumForName(const char*) { return -1; }
+int R_CreateColormap(const char*, const char*, const char*) { return -1; }

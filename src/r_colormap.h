@@ -23,3 +23,8 @@ extern int foundcolormaps[MAXEXTRACOLORMAPS];
 
 // Count 0, every record cleared.
 void R_ClearColormaps();
+
+// Map number of a colormap lump.
+int R_ColormapNumForName(const char* name);
+// Map number of a map built from three texture-name strings.
+int R_CreateColormap(const char* tint, const char* fog, const char* fade);

@@ -246,9 +246,9 @@ extern LevelFlat* levelflats;
 extern int skyflatnum;  // level flat index of the sky
 
 // REJECT: bit s1 * numsectors + s2 set means s2 cannot be seen from s1.
-// Bits beyond the lump's end (a short lump) read as "can see".
+// Always holds all numsectors * numsectors bits; those a short lump lacks
+// are clear ("can see").
 extern uint8_t* rejectmatrix;
-extern int rejectmatrixsize;  // bytes present in rejectmatrix
 
 // BLOCKMAP, widened to 32-bit words; 0xFFFF list ends became -1.
 extern int32_t* blockmaplump;

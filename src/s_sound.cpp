@@ -7,3 +7,5 @@ void S_UpdateSounds() {}
 
 void S_StartSound(void*, int) {}
 void S_StopSound(void*) {}
+void S_StopSounds() {}
+void S_Start() {}

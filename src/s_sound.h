@@ -8,3 +8,7 @@ void S_UpdateSounds();
 // Sound effects of an origin (a map object or any record with its head).
 void S_StartSound(void* origin, int sfx_id);
 void S_StopSound(void* origin);
+// Stops every sound (level set-up).
+void S_StopSounds();
+// Starts the music of the level just loaded.
+void S_Start();

@@ -12,3 +12,4 @@ int ST_Responder(InputEvent*) { return 0; }
 void ST_Drawer(int) {}
 void ST_Invalidate() {}
 void ST_changeDemoView() {}
+void ST_Start() {}

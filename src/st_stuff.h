@@ -20,3 +20,6 @@ int ST_Responder(InputEvent* event);
 void ST_Drawer(int refresh);
 void ST_Invalidate();
 void ST_changeDemoView();
+
+// Restarts the status bar (console player spawned, archive added).
+void ST_Start();

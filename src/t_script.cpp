@@ -5,3 +5,4 @@ void T_Init() {}
 void T_AddCommands() {}
 
 void T_DelayedScripts() {}
+void T_PreprocessScripts() {}

@@ -6,3 +6,5 @@ void T_AddCommands();
 
 // Resumes the scripts whose waits are over (every tic from the ticker).
 void T_DelayedScripts();
+// Reads the scripts of the level just loaded (end of level set-up).
+void T_PreprocessScripts();

@@ -269,6 +269,35 @@ void addMap(Archive& archive, std::string_view marker, const Map& map, std::stri
   addMapLumps(archive, marker, buildMapLumps(map), info);
 }
 
+void addTextures(Archive& archive, const std::vector<std::string>& names, int width, int height) {
+  archive.add("WALLPAT", makeSolidPatch(width, height, 100));
+  Bytes pnames;
+  put32(pnames, 1);
+  putName8(pnames, "WALLPAT");
+  archive.add("PNAMES", pnames);
+  std::vector<std::string> all = {"AADUMMY"};
+  all.insert(all.end(), names.begin(), names.end());
+  Bytes head, body;
+  put32(head, static_cast<int64_t>(all.size()));
+  const size_t base = 4 + 4 * all.size();
+  for (const std::string& name : all) {
+    put32(head, static_cast<int64_t>(base + body.size()));
+    putName8(body, name);
+    put32(body, 0);  // not masked
+    put16(body, width);
+    put16(body, height);
+    put32(body, 0);  // column directory, unused
+    put16(body, 1);  // one patch
+    put16(body, 0);  // at 0, 0
+    put16(body, 0);
+    put16(body, 0);  // patch 0 of PNAMES
+    put16(body, 1);  // unused
+    put16(body, 0);  // unused
+  }
+  head.insert(head.end(), body.begin(), body.end());
+  archive.add("TEXTURE1", head);
+}
+
 Map makeRoomMap(int size) {
   Map m;
   const int s = m.addSector({});

@@ -96,6 +96,12 @@ Map makeRoomMap(int size = 256);
 // with its own floor height; a player 1 start in the first.
 Map makeCorridorMap(int rooms, int size = 256);
 
+// Wall textures for the names a map's sides use: one patch lump "WALLPAT"
+// of width x height, PNAMES and a TEXTURE1 whose texture 0 is a dummy
+// ("no texture" to the renderer) followed by the named textures in order,
+// each that one patch.
+void addTextures(Archive& archive, const std::vector<std::string>& names, int width = 64, int height = 128);
+
 // The BLOCKMAP of a map's vertices and lines (exposed for tests).
 Bytes buildBlockmap(const std::vector<MapVertex>& vertices, const std::vector<MapLinedef>& lines);
 

@@ -1,0 +1,65 @@
+// Level set-up over a whole map: the input holds the ten map lumps (THINGS
+// to BLOCKMAP), each as a little-endian 32-bit length and its bytes. A
+// malformed map may end in a fatal error, never in a crash or a hang.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "d_main.h"
+#include "i_system.h"
+#include "mapwriter.h"
+#include "p_setup.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+namespace {
+
+struct Fatal {};
+
+[[noreturn]] void throwFatal(const char*) { throw Fatal{}; }
+
+std::string archivePath;
+
+wadwriter::Archive resources() {
+  wadwriter::Archive a;
+  wadwriter::addTextures(a, {"WALL", "SKY1"}, 8, 8);
+  a.marker("F_START");
+  for (const char* f : {"FLOOR", "CEIL", "F_SKY1"}) a.add(f, wadwriter::makeFlat(4, 8));
+  a.marker("F_END");
+  return a;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  I_SetErrorHook(throwFatal);
+  Z_Init();
+  gamemode = 2;
+  archivePath = "/tmp/p_setup_fuzz_" + std::to_string(getpid()) + ".wad";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  wadwriter::MapLumps l;
+  wadwriter::Bytes* order[] = {&l.things, &l.linedefs, &l.sidedefs, &l.vertexes, &l.segs,
+                               &l.ssectors, &l.nodes, &l.sectors, &l.reject, &l.blockmap};
+  size_t pos = 0;
+  for (wadwriter::Bytes* lump : order) {
+    if (size - pos < 4) break;
+    size_t n = data[pos] | data[pos + 1] << 8 | data[pos + 2] << 16 | static_cast<size_t>(data[pos + 3]) << 24;
+    pos += 4;
+    if (n > size - pos) n = size - pos;
+    lump->assign(data + pos, data + pos + n);
+    pos += n;
+  }
+  wadwriter::Archive a = resources();
+  wadwriter::addMapLumps(a, "MAP01", l);
+  if (!a.write(archivePath)) return 0;
+  W_Shutdown();
+  try {
+    P_SetupLevel(1, 1, 0, archivePath.c_str());
+  } catch (const Fatal&) {
+  }
+  return 0;
+}

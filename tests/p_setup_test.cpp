@@ -1,0 +1,514 @@
+// Level set-up from map lumps written by the map writer: the converted
+// world, the flat table, side texture rules, malformed maps, the first-map
+// search of an added archive, and freeing a level.
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "d_main.h"
+#include "g_game.h"
+#include "harness.h"
+#include "mapwriter.h"
+#include "p_setup.h"
+#include "r_data.h"
+#include "r_sky.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+using wadwriter::Archive;
+using wadwriter::Bytes;
+using wadwriter::Map;
+using wadwriter::MapLumps;
+
+namespace {
+
+constexpr Fixed U = FRACUNIT;
+
+Archive resources() {
+  Archive a;
+  // Textures 1 to 7.
+  wadwriter::addTextures(a, {"WALL", "PLAIN", "SKY1", "SKY2", "SKY3", "SKY4", "STONE"});
+  a.marker("F_START");
+  for (const char* f : {"FLOOR", "CEIL", "F_SKY1", "NUKAGE1", "FWATER2", "FLTLAVA1", "FLTSLUD1"}) a.add(f, wadwriter::makeFlat(4));
+  a.marker("F_END");
+  return a;
+}
+
+void set16(Bytes& b, size_t offset, int v) {
+  b.at(offset) = static_cast<uint8_t>(v & 0xff);
+  b.at(offset + 1) = static_cast<uint8_t>((v >> 8) & 0xff);
+}
+
+struct LevelTest : ::testing::Test {
+  harness::TempDir dir;
+  harness::FatalTrap trap;
+  int files = 0;
+
+  static void SetUpTestSuite() {
+    if (!l_MainZone) Z_Init();
+    gamemode = 2;  // maps are named MAPnn
+  }
+
+  std::string write(const Archive& a) {
+    const std::string path = dir.file("level" + std::to_string(files++) + ".wad");
+    EXPECT_TRUE(a.write(path));
+    return path;
+  }
+  // Sets up the first map of an archive holding `lumps` as MAP01.
+  int setup(const MapLumps& lumps, const std::function<void(Archive&)>& extra = {}) {
+    Archive a = resources();
+    wadwriter::addMapLumps(a, "MAP01", lumps);
+    if (extra) extra(a);
+    return P_SetupLevel(1, 1, 0, write(a).c_str());
+  }
+  int setup(const Map& m) { return setup(wadwriter::buildMapLumps(m)); }
+
+  static int lineIndex(const Line* l) { return static_cast<int>(l - lines); }
+  static int sectorIndex(const Sector* s) { return s ? static_cast<int>(s - sectors) : -1; }
+};
+
+// Two rooms side by side (the second raised), and a diagonal wall cutting
+// the corner of the first.
+Map twoRooms() {
+  Map m;
+  const int a = m.addSector({0, 128, "FLOOR", "CEIL", 160, 0, 0});
+  const int b = m.addSector({16, 112, "floor", "F_SKY1", 200, 9, 3});
+  m.addPolygon(a, {{0, 0}, {0, 256}, {256, 256}, {256, 0}, {64, 0}});
+  m.addRect(b, 256, 0, 512, 256);
+  m.addThing(128, 128, 1);
+  return m;
+}
+
+}  // namespace
+
+TEST_F(LevelTest, LinesAreConvertedWithDirectionBoxSlopeAndSectors) {
+  const Map m = twoRooms();
+  ASSERT_EQ(setup(m), 1);
+  ASSERT_EQ(numlines, static_cast<int>(m.lines.size()));
+  struct Want {
+    int x1, y1, x2, y2;
+    int slope;
+    int front, back;
+  };
+  // In the order the map writer adds them.
+  const Want want[] = {
+      {0, 0, 0, 256, ST_VERTICAL, 0, -1},     {0, 256, 256, 256, ST_HORIZONTAL, 0, -1},
+      {256, 256, 256, 0, ST_VERTICAL, 0, 1},  {256, 0, 64, 0, ST_HORIZONTAL, 0, -1},
+      {64, 0, 0, 0, ST_HORIZONTAL, 0, -1},    {256, 256, 512, 256, ST_HORIZONTAL, 1, -1},
+      {512, 256, 512, 0, ST_VERTICAL, 1, -1}, {512, 0, 256, 0, ST_HORIZONTAL, 1, -1},
+  };
+  ASSERT_EQ(numlines, 8);
+  for (int i = 0; i < numlines; ++i) {
+    SCOPED_TRACE(i);
+    const Line& l = lines[i];
+    const Want& w = want[i];
+    EXPECT_EQ(l.v1->x, w.x1 * U);
+    EXPECT_EQ(l.v1->y, w.y1 * U);
+    EXPECT_EQ(l.dx, (w.x2 - w.x1) * U);
+    EXPECT_EQ(l.dy, (w.y2 - w.y1) * U);
+    EXPECT_EQ(l.bbox[BOXLEFT], std::min(w.x1, w.x2) * U);
+    EXPECT_EQ(l.bbox[BOXRIGHT], std::max(w.x1, w.x2) * U);
+    EXPECT_EQ(l.bbox[BOXBOTTOM], std::min(w.y1, w.y2) * U);
+    EXPECT_EQ(l.bbox[BOXTOP], std::max(w.y1, w.y2) * U);
+    EXPECT_EQ(l.slopetype, w.slope);
+    EXPECT_EQ(sectorIndex(l.frontsector), w.front);
+    EXPECT_EQ(sectorIndex(l.backsector), w.back);
+  }
+}
+
+TEST_F(LevelTest, SlopeTypesOfDiagonalLines) {
+  Map m;
+  const int s = m.addSector({});
+  // A diamond: edges of positive and negative slope.
+  m.addPolygon(s, {{0, -100}, {-100, 0}, {0, 100}, {100, 0}});
+  ASSERT_EQ(setup(m), 1);
+  for (int i = 0; i < numlines; ++i) {
+    const Line& l = lines[i];
+    const bool positive = (l.dx > 0) == (l.dy > 0);
+    EXPECT_EQ(l.slopetype, positive ? ST_POSITIVE : ST_NEGATIVE) << i;
+  }
+}
+
+TEST_F(LevelTest, SectorsGetTheirLinesBoxesAndSoundOrigins) {
+  const Map m = twoRooms();
+  ASSERT_EQ(setup(m), 1);
+  ASSERT_EQ(numsectors, 2);
+  // Sector 0: lines 0-4 (line 2 shared); sector 1: lines 2, 5, 6, 7.
+  const std::vector<int> want[2] = {{0, 1, 2, 3, 4}, {2, 5, 6, 7}};
+  for (int s = 0; s < 2; ++s) {
+    ASSERT_EQ(sectors[s].linecount, static_cast<int>(want[s].size()));
+    for (int i = 0; i < sectors[s].linecount; ++i) EXPECT_EQ(lineIndex(sectors[s].lines[i]), want[s][size_t(i)]);
+  }
+  EXPECT_EQ(sectors[0].soundorg.x, 128 * U);
+  EXPECT_EQ(sectors[0].soundorg.y, 128 * U);
+  EXPECT_EQ(sectors[1].soundorg.x, 384 * U);
+  // The blockmap starts 8 units below and left of the lowest vertex; each
+  // box is widened by 32 units and clipped to the map.
+  EXPECT_EQ(bmaporgx, -8 * U);
+  EXPECT_EQ(bmaporgy, -8 * U);
+  EXPECT_EQ(sectors[0].blockbox[BOXLEFT], 0);
+  EXPECT_EQ(sectors[0].blockbox[BOXBOTTOM], 0);
+  EXPECT_EQ(sectors[0].blockbox[BOXRIGHT], (256 + 8 + 32) / 128);
+  EXPECT_EQ(sectors[0].blockbox[BOXTOP], std::min((256 + 8 + 32) / 128, bmapheight - 1));
+  EXPECT_EQ(sectors[1].blockbox[BOXLEFT], (256 + 8 - 32) / 128);
+  EXPECT_EQ(sectors[1].blockbox[BOXRIGHT], bmapwidth - 1);
+  // Sector fields and defaults.
+  EXPECT_EQ(sectors[1].floorheight, 16 * U);
+  EXPECT_EQ(sectors[1].ceilingheight, 112 * U);
+  EXPECT_EQ(sectors[1].lightlevel, 200);
+  EXPECT_EQ(sectors[1].special, 9);
+  EXPECT_EQ(sectors[1].tag, 3);
+  EXPECT_EQ(sectors[1].heightsec, -1);
+  EXPECT_EQ(sectors[1].floorlightsec, -1);
+  EXPECT_EQ(sectors[1].topmap, -1);
+  EXPECT_EQ(sectors[1].moved, 1);
+  // Every subsector got the sector of its segs.
+  for (int i = 0; i < numsubsectors; ++i)
+    EXPECT_EQ(subsectors[i].sector, segs[subsectors[i].firstline].frontsector) << i;
+}
+
+TEST_F(LevelTest, LevelFlatsAreSharedWithoutRegardToCase) {
+  ASSERT_EQ(setup(twoRooms()), 1);
+  // FLOOR, CEIL, then "floor" is FLOOR again, F_SKY1 from sector 1, and the
+  // sky added after the sectors is the same entry.
+  ASSERT_EQ(numlevelflats, 3);
+  EXPECT_EQ(memcmp(levelflats[0].name, "FLOOR\0\0\0", 8), 0);
+  EXPECT_EQ(memcmp(levelflats[1].name, "CEIL\0\0\0\0", 8), 0);
+  EXPECT_EQ(memcmp(levelflats[2].name, "F_SKY1\0\0", 8), 0);
+  EXPECT_EQ(sectors[1].floorpic, 0);
+  EXPECT_EQ(sectors[1].ceilingpic, 2);
+  EXPECT_EQ(skyflatnum, 2);
+  char* name = P_FlatNameForNum(1);
+  EXPECT_STREQ(name, "CEIL");
+  Z_Free(name);
+  // The lookup against the finished table grows it for a new name.
+  EXPECT_EQ(P_FlatNumForName("ceil"), 1);
+  EXPECT_EQ(P_FlatNumForName("NUKAGE1"), 3);
+  EXPECT_EQ(numlevelflats, 4);
+  EXPECT_EQ(memcmp(levelflats[3].name, "NUKAGE1\0", 8), 0);
+  EXPECT_THROW(P_FlatNameForNum(4), harness::FatalError);
+  EXPECT_THROW(P_FlatNameForNum(-1), harness::FatalError);
+}
+
+TEST_F(LevelTest, FloorTypesComeFromTheFloorFlat) {
+  Map m;
+  const char* flats[] = {"FWATER2", "FLTLAVA1", "FLTSLUD1", "NUKAGE1"};
+  for (int i = 0; i < 4; ++i) {
+    const int s = m.addSector({0, 128, flats[i], "CEIL", 160, 0, 0});
+    m.addRect(s, i * 128, 0, (i + 1) * 128, 128);
+  }
+  ASSERT_EQ(setup(m), 1);
+  EXPECT_EQ(sectors[0].floortype, FLOOR_WATER);
+  EXPECT_EQ(sectors[1].floortype, FLOOR_LAVA);
+  EXPECT_EQ(sectors[2].floortype, FLOOR_SLUDGE);
+  EXPECT_EQ(sectors[3].floortype, FLOOR_SOLID);
+}
+
+TEST_F(LevelTest, FiveHundredElevenFlatsLoadAndOneMoreIsFatal) {
+  // Sectors with distinct flat pairs; the sky makes one more.
+  auto mapWithFlats = [](int distinct) {
+    Map m;
+    int made = 0;
+    for (int i = 0; made < distinct; ++i) {
+      char f[9], c[9];
+      g_snprintf(f, sizeof f, "FL%05d", made++);
+      g_snprintf(c, sizeof c, "FL%05d", made < distinct ? made++ : made - 1);
+      const int s = m.addSector({0, 128, f, c, 160, 0, 0});
+      m.addRect(s, (i % 64) * 64, (i / 64) * 64, (i % 64) * 64 + 64, (i / 64) * 64 + 64);
+    }
+    return m;
+  };
+  auto flatsArchive = [](Archive& a) {
+    for (int i = 0; i < 512; ++i) {
+      char f[9];
+      g_snprintf(f, sizeof f, "FL%05d", i);
+      a.add(f, wadwriter::makeFlat(1, 8));
+    }
+  };
+  EXPECT_EQ(setup(wadwriter::buildMapLumps(mapWithFlats(510)), flatsArchive), 1);
+  EXPECT_EQ(numlevelflats, 511);
+  try {
+    setup(wadwriter::buildMapLumps(mapWithFlats(511)), flatsArchive);
+    FAIL() << "512 flats loaded";
+  } catch (const harness::FatalError& e) {
+    EXPECT_STREQ(e.what(), "P_LoadSectors: too many flats in level\n");
+  }
+}
+
+TEST_F(LevelTest, LineSpecialsMarkTheirFrontSides) {
+  Map m;
+  const int s = m.addSector({});
+  m.addRect(s, 0, 0, 256, 256);
+  // Lines 0 and 1 share side 0, line 2 has special 0 on side 0 too.
+  m.lines[0].special = 260;
+  m.lines[1].front = m.lines[0].front;
+  m.lines[1].special = 300;
+  m.lines[2].front = m.lines[0].front;
+  ASSERT_EQ(setup(m), 1);
+  EXPECT_EQ(sides[0].special, 300);
+  EXPECT_EQ(sides[3].special, 0);
+  EXPECT_EQ(lines[0].special, 260);
+}
+
+TEST_F(LevelTest, SideTextureNamesFollowTheSideSpecial) {
+  Map m;
+  const int s = m.addSector({});
+  m.addRect(s, 0, 0, 256, 256);
+  auto side = [&](int line, int special, const char* top, const char* mid, const char* bottom) {
+    m.lines[size_t(line)].special = special;
+    auto& sd = m.sides[size_t(m.lines[size_t(line)].front)];
+    sd.top = top;
+    sd.mid = mid;
+    sd.bottom = bottom;
+  };
+  side(0, 300, "#255", "-", "NOPE");
+  side(1, 260, "NOPE1", "NOPE2", "-");
+  side(2, 301, "PLAIN", "STONE", "-");
+  side(3, 0, "-", "NOPE", "STONE");
+  ASSERT_EQ(setup(m), 1);
+  EXPECT_EQ(sides[0].toptexture, 256);  // alpha 255 plus 1
+  EXPECT_EQ(sides[0].bottomtexture, 256);
+  EXPECT_EQ(sides[1].toptexture, 1);  // unknown: texture 1
+  EXPECT_EQ(sides[1].midtexture, 1);
+  EXPECT_EQ(sides[1].bottomtexture, 0);  // "-" is no texture
+  EXPECT_EQ(sides[2].toptexture, 0);  // no "#": no alpha
+  EXPECT_EQ(sides[2].bottomtexture, 0);
+  EXPECT_EQ(sides[2].midtexture, 7);
+  EXPECT_EQ(sides[3].toptexture, 0);
+  EXPECT_EQ(sides[3].midtexture, 1);  // unknown: texture 1 with a warning
+  EXPECT_EQ(sides[3].bottomtexture, 7);
+}
+
+TEST_F(LevelTest, ColormapSidesKeepKnownTexturesOnly) {
+  Map m;
+  const int s = m.addSector({});
+  m.addRect(s, 0, 0, 256, 256);
+  auto side = [&](int line, int special, const char* top, const char* mid, const char* bottom) {
+    m.lines[size_t(line)].special = special;
+    auto& sd = m.sides[size_t(m.lines[size_t(line)].front)];
+    sd.top = top;
+    sd.mid = mid;
+    sd.bottom = bottom;
+  };
+  side(0, 242, "WALL", "NOTATEX", "STONE");
+  side(1, 282, "PLAIN", "NOPE", "-");
+  side(2, 282, "#FF0000", "WALL", "STONE");
+  ASSERT_EQ(setup(m), 1);
+  EXPECT_EQ(sides[0].toptexture, 1);
+  EXPECT_EQ(sides[0].midtexture, 0);  // a colormap name, not a texture
+  EXPECT_EQ(sides[0].bottomtexture, 7);
+  EXPECT_EQ(sides[1].toptexture, 2);
+  EXPECT_EQ(sides[1].midtexture, 0);  // unknown gives no texture here
+  EXPECT_EQ(sides[2].toptexture, 0);  // the names made a colormap
+  EXPECT_EQ(sides[2].midtexture, 0);
+  EXPECT_EQ(sides[2].bottomtexture, 0);
+}
+
+TEST_F(LevelTest, RejectAndBlockmapAreKeptForTheirReaders) {
+  Map m = twoRooms();
+  m.hidden = {{0, 1}};
+  MapLumps lumps = wadwriter::buildMapLumps(m);
+  ASSERT_EQ(setup(lumps), 1);
+  EXPECT_EQ(rejectmatrix[0], 1 << 1);
+  // Widened words: every cell list ends with -1 and names real lines; the
+  // cell holding the origin corner lists line 0 first.
+  const int cell = 0;
+  EXPECT_EQ(blockmaplump[blockmap[cell]], 0);
+  for (int c = 0; c < bmapwidth * bmapheight; ++c) {
+    int n = 0;
+    for (const int32_t* list = blockmaplump + blockmap[c]; *list != -1; ++list, ++n) ASSERT_LT(*list, numlines);
+    EXPECT_LE(n, numlines);
+  }
+  EXPECT_EQ(blocklinks[0], nullptr);
+
+  // A REJECT shorter than the matrix: the missing bits read as "can see".
+  lumps.reject.clear();
+  ASSERT_EQ(setup(lumps), 1);
+  EXPECT_EQ(rejectmatrix[0], 0);
+}
+
+TEST_F(LevelTest, SectorLeftOfTheBlockmapGetsCellZero) {
+  Map m = twoRooms();
+  MapLumps lumps = wadwriter::buildMapLumps(m);
+  // Move the blockmap origin right of the first room.
+  set16(lumps.blockmap, 0, 100);
+  ASSERT_EQ(setup(lumps), 1);
+  EXPECT_EQ(sectors[0].blockbox[BOXLEFT], 0);
+  EXPECT_GE(sectors[0].blockbox[BOXRIGHT], 0);
+}
+
+// Each malformed map ends the program with a message naming the map and
+// the fault.
+TEST_F(LevelTest, MalformedMapsAreFatalWithAMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(MapLumps&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"line vertex", [](MapLumps& l) { set16(l.linedefs, 2, 999); }, "P_LoadLineDefs: map MAP01: line 0 has vertex 999 out of range"},
+      {"negative vertex", [](MapLumps& l) { set16(l.linedefs, 14, -5); }, "line 1 has vertex -5 out of range"},
+      {"line side", [](MapLumps& l) { set16(l.linedefs, 10, 77); }, "line 0 has side 77 out of range"},
+      {"back side", [](MapLumps& l) { set16(l.linedefs, 12, 300); }, "line 0 has side 300 out of range"},
+      {"no front side", [](MapLumps& l) { set16(l.linedefs, 10, -1); }, "line 0 has no front side"},
+      {"two-sided without back", [](MapLumps& l) { set16(l.linedefs, 4, 4); }, "line 0 is two-sided but has no back side"},
+      {"side sector", [](MapLumps& l) { set16(l.sidedefs, 28, 9); }, "P_LoadSideDefs: map MAP01: side 0 has sector 9 out of range"},
+      {"seg vertex", [](MapLumps& l) { set16(l.segs, 0, 4000); }, "P_LoadSegs: map MAP01: seg 0 has vertex 4000 out of range"},
+      {"seg line", [](MapLumps& l) { set16(l.segs, 6, 55); }, "seg 0 has line 55 out of range"},
+      {"seg side", [](MapLumps& l) { set16(l.segs, 8, 2); }, "seg 0 has side 2"},
+      {"seg on a missing side", [](MapLumps& l) { set16(l.segs, 6, 0); set16(l.segs, 8, 1); }, "seg 0 is on side 1 of line 0, which has none"},
+      {"subsector segs", [](MapLumps& l) { set16(l.ssectors, 2, 30000); }, "P_LoadSubsectors: map MAP01: subsector 0 has segs"},
+      {"empty subsector", [](MapLumps& l) { set16(l.ssectors, 0, 0); }, "subsector 0 has segs"},
+      {"node subsector", [](MapLumps& l) { set16(l.nodes, 24, 0x8000 | 500); }, "has subsector 500 out of range"},
+      {"node child", [](MapLumps& l) { set16(l.nodes, 26, 400); }, "has child node 400 out of range"},
+      {"node cycle", [](MapLumps& l) { const size_t last = l.nodes.size() - 28; set16(l.nodes, last + 24, int(last / 28)); }, "(a cycle)"},
+      {"no blockmap", [](MapLumps& l) { l.blockmap.clear(); }, "P_LoadBlockMap: map MAP01: BLOCKMAP is missing or shorter than its header"},
+      {"blockmap header only", [](MapLumps& l) { l.blockmap.resize(8); }, "BLOCKMAP is too short for its"},
+      {"blockmap no cells", [](MapLumps& l) { set16(l.blockmap, 4, 0); }, "BLOCKMAP has no cells"},
+      {"blockmap offset", [](MapLumps& l) { set16(l.blockmap, 8, 0x7000); }, "cell 0 has its list at word 28672, outside the lump"},
+      {"blockmap list end", [](MapLumps& l) { l.blockmap.resize(l.blockmap.size() - 2); }, "has a list that runs past the end of the lump"},
+      {"blockmap line", [](MapLumps& l) { set16(l.blockmap, l.blockmap.size() - 4, 900); }, "lists line 900 out of range"},
+      {"no vertices", [](MapLumps& l) { l.vertexes.resize(3); }, "P_LoadVertexes: map MAP01: no vertices"},
+      {"no sectors", [](MapLumps& l) { l.sectors.clear(); }, "P_LoadSectors: map MAP01: no sectors"},
+      {"no lines", [](MapLumps& l) { l.linedefs.clear(); }, "P_LoadLineDefs: map MAP01: no lines"},
+      {"no segs", [](MapLumps& l) { l.segs.clear(); }, "P_LoadSegs: map MAP01: no segs"},
+      {"no subsectors", [](MapLumps& l) { l.ssectors.clear(); }, "P_LoadSubsectors: map MAP01: no subsectors"},
+  };
+  const MapLumps good = wadwriter::buildMapLumps(twoRooms());
+  ASSERT_GE(good.nodes.size(), 28u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapLumps bad = good;
+    c.damage(bad);
+    try {
+      setup(bad);
+      ADD_FAILURE() << "loaded";
+    } catch (const harness::FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(LevelTest, MapsWithMissingLumpsAreFatal) {
+  const MapLumps good = wadwriter::buildMapLumps(twoRooms());
+  struct Case {
+    const char* name;
+    std::function<void(Archive&)> build;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"marker last in its archive", [&](Archive& a) { a.marker("MAP01"); }, "map MAP01: the THINGS lump is missing"},
+      {"no reject", [&](Archive& a) {
+         wadwriter::addMapLumps(a, "MAP01", good);
+         a.lumps.erase(a.lumps.end() - 2);
+       }, "map MAP01: the REJECT lump is missing"},
+      {"map cut short", [&](Archive& a) {
+         wadwriter::addMapLumps(a, "MAP01", good);
+         a.lumps.resize(a.lumps.size() - 4);
+       }, "map MAP01: the NODES lump is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Archive a = resources();
+    c.build(a);
+    try {
+      P_SetupLevel(1, 1, 0, write(a).c_str());
+      ADD_FAILURE() << "loaded";
+    } catch (const harness::FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(LevelTest, MapsOfTheRefusedFormatAreNotLoaded) {
+  harness::ConsoleCapture out;
+  EXPECT_EQ(setup(wadwriter::buildMapLumps(twoRooms()), [](Archive& a) { a.add("BEHAVIOR", Bytes{0, 0, 0, 0}); }), 0);
+  EXPECT_NE(out.text().find("P_SetupLevel: Ossik maps are NOT supported!\n"), std::string::npos);
+}
+
+TEST_F(LevelTest, AddWadFileFindsTheFirstMap) {
+  struct Case {
+    int mode;
+    std::vector<const char*> markers;
+    const char* first;
+  };
+  const Case cases[] = {
+      {2, {"MAP05", "MAP02", "MAP03"}, "MAP02"},
+      {2, {"MAPXY", "MAP07"}, "MAP07"},  // a marker that does not parse is skipped
+      {1, {"E2M1", "E1M10", "E1M3"}, "E1M3"},
+      {1, {"E1MX", "EXM1"}, ""},
+      {2, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    gamemode = c.mode;
+    Archive a = resources();  // textures are rebuilt from the newest archive
+    for (const char* m : c.markers) wadwriter::addMap(a, m, wadwriter::makeRoomMap());
+    a.add("FILLER", "x");
+    const std::string path = write(a);
+    harness::ConsoleCapture out;
+    char first[9] = "junk";
+    // Not loaded yet: the archive is loaded first.
+    ASSERT_EQ(P_AddWadFile(path.c_str(), first), 1);
+    EXPECT_STREQ(first, c.first);
+    if (!c.first[0]) {
+      EXPECT_NE(out.text().find("no maps added\n"), std::string::npos);
+    }
+    // Loaded now: found again without loading it twice.
+    const int archives = W_NumWadFiles();
+    ASSERT_EQ(P_AddWadFile(path.c_str(), nullptr), 1);
+    EXPECT_EQ(W_NumWadFiles(), archives);
+  }
+  gamemode = 2;
+  EXPECT_EQ(P_AddWadFile(dir.file("absent.wad").c_str(), nullptr), 0);
+}
+
+TEST_F(LevelTest, SkyNameByModeAndMap) {
+  struct Case {
+    int mode, episode, map;
+    const char* sky;
+  };
+  const Case cases[] = {
+      {2, 1, 11, "SKY1"}, {2, 1, 12, "SKY2"}, {2, 1, 20, "SKY2"}, {2, 1, 21, "SKY3"},
+      {1, 3, 1, "SKY3"},  {3, 4, 2, "SKY4"},  {3, 7, 1, "SKY1"},  {0, 1, 5, "SKY1"},
+  };
+  for (const Case& c : cases) {
+    gamemode = c.mode;
+    gameepisode = static_cast<uint8_t>(c.episode);
+    gamemap = static_cast<uint8_t>(c.map);
+    P_SetupLevelSky();
+    EXPECT_STREQ(P_LevelSkyName(), c.sky) << c.mode << " " << c.episode << " " << c.map;
+  }
+  gamemode = 2;
+}
+
+TEST_F(LevelTest, LoadingEveryMapAndFreeingTheLevelHoldsNoMemory) {
+  Archive a = resources();
+  for (int i = 1; i <= 32; ++i) {
+    char name[9];
+    g_snprintf(name, sizeof name, "MAP%02d", i);
+    wadwriter::addMap(a, name, wadwriter::makeCorridorMap(1 + i % 6));
+  }
+  const std::string path = write(a);
+  ASSERT_EQ(P_AddWadFile(path.c_str(), nullptr), 1);
+  gamemode = 2;
+  // One level first: what the modules set up once for good is not a leak.
+  ASSERT_EQ(P_SetupLevel(1, 1, 0, nullptr), 1);
+  Z_FreeTags(PU_LEVEL, PU_PURGELEVEL - 1);
+  const uint32_t before = l_MainZone->freeunits;
+  std::vector<uint32_t> firstRound;
+  for (int round = 0; round < 2; ++round)
+    for (int map = 1; map <= 32; ++map) {
+      ASSERT_EQ(P_SetupLevel(1, map, 0, nullptr), 1) << map;
+      EXPECT_EQ(numsectors, 1 + map % 6);
+      if (round == 0) {
+        firstRound.push_back(l_MainZone->freeunits);
+        continue;
+      }
+      EXPECT_EQ(l_MainZone->freeunits, firstRound[size_t(map - 1)]) << "map " << map;
+    }
+  Z_FreeTags(PU_LEVEL, PU_PURGELEVEL - 1);
+  EXPECT_EQ(l_MainZone->freeunits, before);
+}
