@@ -66,6 +66,7 @@ LevelFlat* levelflats;
 int skyflatnum;
 
 uint8_t* rejectmatrix;
+int rejectmatrixsize;
 
 int32_t* blockmaplump;
 int32_t* blockmap;
@@ -459,6 +460,7 @@ void loadReject() {
   // Always the full matrix: the bits a short lump lacks read as "can see".
   const size_t need = (static_cast<size_t>(numsectors) * numsectors + 7) / 8;
   rejectmatrix = static_cast<uint8_t*>(Z_Malloc(need, PU_LEVEL, nullptr));
+  rejectmatrixsize = static_cast<int>(need);
   if (d.size() > 0 && need > 0) memcpy(rejectmatrix, d.bytes.data(), d.size() < need ? d.size() : need);
 }
 

@@ -249,6 +249,7 @@ extern int skyflatnum;  // level flat index of the sky
 // Always holds all numsectors * numsectors bits; those a short lump lacks
 // are clear ("can see").
 extern uint8_t* rejectmatrix;
+extern int rejectmatrixsize;  // bytes in rejectmatrix
 
 // BLOCKMAP, widened to 32-bit words; 0xFFFF list ends became -1.
 extern int32_t* blockmaplump;
