@@ -4,8 +4,6 @@
 
 #include "info.h"
 
-namespace {
-
 // Title banners live in writable storage: a patch may shorten one in place.
 char titlebanners[4][TITLEBANNERSIZE] = {
     "BRAK Shareware Startup",
@@ -13,8 +11,6 @@ char titlebanners[4][TITLEBANNERSIZE] = {
     "The Grandis BRAK Startup",
     "BRAK 2: Second Descent",
 };
-
-}  // namespace
 
 const char* text[NUMTEXT + 3] = {
     // Notices

@@ -46,10 +46,12 @@ enum : int32_t {
   NUMTEXT = 521
 };
 
-// Rows are read-only text unless a patch repoints them; rows 517-520 start in
-// writable storage of TITLEBANNERSIZE bytes, so a patch may shorten a
-// banner in place.
+// Rows are read-only text unless a patch repoints them. Rows 517-520 start
+// out pointing at titlebanners, writable storage of TITLEBANNERSIZE bytes
+// each, so a patch may shorten a banner in place while the row still points
+// there.
 constexpr int TITLEBANNERSIZE = 64;
+extern char titlebanners[4][TITLEBANNERSIZE];
 extern const char* text[NUMTEXT + 3];
 
 // Rows of UnicodeStrings, named by their identifiers.

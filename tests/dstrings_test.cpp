@@ -122,8 +122,9 @@ TEST(Text, RolesAndLengths) {
     EXPECT_GT(strlen(text[row]), 0u) << row;
     EXPECT_LE(strlen(text[row]), 8u) << row;
   }
-  // Banners fit the 80-column title line and their storage.
+  // Banners fit the 80-column title line and start in their writable storage.
   for (int row = 517; row <= 520; ++row) {
+    EXPECT_EQ(text[row], titlebanners[row - 517]) << row;
     EXPECT_LE(strlen(text[row]), 80u) << row;
     EXPECT_LT(strlen(text[row]), static_cast<size_t>(TITLEBANNERSIZE)) << row;
   }
