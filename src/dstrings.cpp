@@ -609,7 +609,7 @@ const char* text[NUMTEXT + 3] = {
     /* 429 */ "E6M2: Cracked Bastion",
     /* 430 */ "E6M3: Last Hearth",
     /* 431 */ "E6M4: Ember Road",
-    /* 432 */ "E6M5: Wolf Pass",
+    /* 432 */ "E6M5: Hound Pass",
     /* 433 */ "E6M6: Ashen Valley",
     /* 434 */ "E6M7: Rune Chamber",
     /* 435 */ "E6M8: Throne of Ice",
