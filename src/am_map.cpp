@@ -7,6 +7,7 @@ int am_recalc = 0;
 
 int AM_Responder(InputEvent*) { return 0; }
 void AM_Drawer() {}
+void AM_Ticker() {}
 void AM_Stop() {
   automapactive = 0;
   automapoverlay = 0;

@@ -10,5 +10,6 @@ extern int am_recalc;
 
 int AM_Responder(InputEvent* event);
 void AM_Drawer();
+void AM_Ticker();
 // Closes the map (level completion, mode changes).
 void AM_Stop();

@@ -43,3 +43,4 @@ int CONEx_Responder(InputEvent* /*event*/) { return 0; }
 void CONEx_Ticker() {}
 void CONEx_Drawer() {}
 void CON_Drawer() {}
+void CON_ClearHUD() {}

@@ -72,3 +72,5 @@ void CONEx_Drawer();
 
 // Draws the console panel, or the heads-up lines in a level.
 void CON_Drawer();
+// Removes the heads-up lines of the console.
+void CON_ClearHUD();

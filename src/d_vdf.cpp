@@ -14,3 +14,4 @@ int G_Downgrade(int) { return 1; }
 uint8_t demoversion = 200;
 int32_t tarvsupport = 1;
 int32_t variable_friction = 1;
+void G_StopDemo() {}

@@ -19,3 +19,5 @@ int G_Downgrade(int version);
 extern uint8_t demoversion;
 extern int32_t tarvsupport;
 extern int32_t variable_friction;
+// Stops a demo being played back.
+void G_StopDemo();

@@ -5,3 +5,6 @@
 
 int F_Responder(InputEvent* event);
 void F_Drawer();
+void F_Ticker();
+// Starts the finale: the game state becomes the finale.
+void F_StartFinale();

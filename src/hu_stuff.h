@@ -15,3 +15,21 @@ void HU_Erase();
 
 // Removes the script tip (level set-up).
 void HU_ClearTips();
+// One team of the team frag table.
+struct TeamFragRow {
+  int count;  // the team's score
+  int num;    // team number
+  int color;  // skin colour of its first player
+  const char* name;
+};
+// The first console player's view is the dead view.
+extern int playerdeadview;
+void HU_Ticker();
+void HU_Start();
+// Removes the pictures scripts put on the screen.
+void HU_ClearQXPics();
+// Handler of "chatmacro" and change action of "teamplay".
+void Command_Chatmacro_f();
+void TeamPlay_OnChange();
+// Builds the team frag table; returns the number of teams.
+int HU_CreateTeamFragTbl(TeamFragRow* rows, int* totals, int (*matrix)[32]);

@@ -5,3 +5,9 @@
 
 void cht_Init();
 int cht_Responder(InputEvent* event);
+// Cheat console commands.
+void Command_CheatNoClip_f();
+void Command_CheatGod_f();
+void Command_CheatGimme_f();
+void Command_CheatSummon_f();
+void Command_CheatSummonFriend_f();

@@ -9,3 +9,5 @@ void M_Ticker() {}
 void M_Drawer() {}
 void M_StartControlPanel() {}
 void M_DumpMenuXML() {}
+void M_UnLockGameCVARS() {}
+void M_MouseModeChange() {}

@@ -11,3 +11,7 @@ void M_Ticker();
 void M_Drawer();
 void M_StartControlPanel();
 void M_DumpMenuXML();
+// Lets the game-rule variables be changed again.
+void M_UnLockGameCVARS();
+// Change action of "m_tarnelmouse".
+void M_MouseModeChange();

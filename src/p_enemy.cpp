@@ -58,3 +58,4 @@ void A_CloseShotgun2(Player* /*player*/, WeaponSprite* /*psp*/) {}
 
 void P_NoiseAlert(MapObject* /*target*/, MapObject* /*emitter*/) {}
 void P_InitBrainTarget() {}
+void FastMonster_OnChange() {}

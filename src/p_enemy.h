@@ -73,3 +73,5 @@ void A_CloseShotgun2(Player* player, WeaponSprite* psp);
 void P_NoiseAlert(MapObject* target, MapObject* emitter);
 // Collects the boss brain targets of the level (level set-up).
 void P_InitBrainTarget();
+// Change action of "fastmonsters".
+void FastMonster_OnChange();

@@ -4,3 +4,9 @@
 
 int P_DamageMobj(MapObject*, MapObject*, MapObject*, int32_t) { return 0; }
 void P_TouchSpecialThing(MapObject*, MapObject*) {}
+
+#include "d_player.h"
+
+void P_KillMobj(MapObject*, MapObject*, MapObject*) {}
+int FindBestWeapon(Player* player) { return player ? player->readyweapon : 0; }
+void P_CheckFragLimit(Player*) {}

@@ -10,3 +10,12 @@ struct MapObject;
 int P_DamageMobj(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage);
 // The toucher picks up the special item.
 void P_TouchSpecialThing(MapObject* special, MapObject* toucher);
+
+struct Player;
+
+// Kills `target`; `source` gets the credit.
+void P_KillMobj(MapObject* target, MapObject* inflictor, MapObject* source);
+// The owned weapon with ammunition that the player prefers.
+int FindBestWeapon(Player* player);
+// Ends the level when the player reached the frag limit.
+void P_CheckFragLimit(Player* player);

@@ -2,24 +2,31 @@
 // monster respawning and the extended flag words of saved games.
 #include "p_mobj.h"
 
+
 #include <vector>
 
 #include "console.h"
+#include "d_netcmd.h"
 #include "d_player.h"
 #include "d_vdf.h"
 #include "g_game.h"
+#include "hu_stuff.h"
 #include "i_system.h"
 #include "info.h"
 #include "m_random.h"
 #include "p_enemy.h"
 #include "p_map.h"
 #include "p_maputl.h"
+#include "p_pspr.h"
 #include "p_spec.h"
 #include "p_tick.h"
+#include "p_user.h"
 #include "r_defs.h"
+#include "r_main.h"
 #include "r_point.h"
 #include "s_sound.h"
 #include "sounds.h"
+#include "st_stuff.h"
 #include "z_zone.h"
 
 MapThing* itemrespawnque[ITEMQUESIZE];
@@ -35,6 +42,61 @@ int32_t totalitems = 0;
 
 int32_t seenstate_tab[NUMSTATES];
 int32_t recursion = 0;
+
+// Until the other things can be spawned, only the starts are taken.
+void P_SpawnMapThing(MapThing* mthing) {
+  if (!mthing || mthing->type == 0) return;
+  if (mthing->type == 11) {
+    if (numdmstarts < MAXDEATHMATCHSTARTS) deathmatchstarts[numdmstarts++] = mthing;
+    mthing->type = 0;
+    return;
+  }
+  if (mthing->type >= 4001 && mthing->type <= 4028) mthing->type = static_cast<int16_t>(mthing->type - 3996);
+  if (mthing->type >= 1 && mthing->type <= MAXPLAYERS) {
+    playerstarts[mthing->type - 1] = mthing;
+    if (!cv_deathmatch.value) P_SpawnPlayer(mthing);
+  }
+}
+
+
+void P_RespawnWeapons() {}
+
+void P_SpawnPlayer(MapThing* mthing) {
+  if (!mthing) I_Error("P_SpawnPlayer: mthing is NULL!\n");
+  const int slot = mthing->type - 1;
+  if (slot < 0 || slot >= MAXPLAYERS || !playeringame[slot]) return;
+  Player& p = players[slot];
+  if (p.playerstate == PST_REBORN) G_PlayerReborn(slot);
+
+  MapObject* body = P_SpawnMobj(mthing->x * FRACUNIT, mthing->y * FRACUNIT, SPAWN_ONFLOOR, MT_PLAYER);
+  mthing->mobj = body;
+  const Angle angle = ANG45 * static_cast<Angle>(mthing->angle / 45);
+  for (int i = 0; i < 4; i++)
+    if (consoleplayer[i] == slot) localangle[i] = angle;
+  p.viewheight = cv_viewheight.value * FRACUNIT;
+  if (body) {
+    body->flags |= static_cast<uint32_t>(p.skincolor & 15) << MF_TRANSSHIFT;
+    body->angle = angle;
+    body->health = p.health;
+    body->player = &p;
+  }
+  P_SetTarget(&p.mo, body);
+  p.playerstate = PST_LIVE;
+  p.refire = 0;
+  p.message = nullptr;
+  p.damagecount = p.bonuscount = p.morphtics = 0;
+  p.objref1 = p.objref2 = nullptr;
+  p.extralight = p.fixedcolormap = p.flyheight = 0;
+  p.viewz = (body ? body->z : 0) + p.viewheight;
+
+  P_SetupPsprites(&p);
+  if (cv_deathmatch.value) p.cards = 0x3F;
+  if (slot == consoleplayer[0]) {
+    ST_Start();
+    HU_Start();
+  }
+  if (camera.chase && slot == displayplayer[0]) P_ResetCamera(&p);
+}
 
 static PossibleValue respawntime_range[] = {{0, "MIN"}, {999999999, "MAX"}, {0, nullptr}};
 ConsoleVariable cv_respawnmonsters = {"respawnmonsters", "0", CV_NETVAR, CV_OnOff};
@@ -512,4 +574,3 @@ void P_ZMovement(MapObject*) {}
 void P_MobjCheckWater(MapObject*) {}
 void P_RespawnSpecials() {}
 void P_SpawnBloodSplats(Fixed, Fixed, Fixed, int32_t, Fixed, Fixed) {}
-void P_SpawnMapThing(MapThing*) {}

@@ -221,6 +221,13 @@ extern int32_t totalitems;
 // Spawns the object of a map thing (level set-up, item respawns).
 void P_SpawnMapThing(MapThing* mthing);
 
+// Spawns an object of a type at a position (z or a height code).
+MapObject* P_SpawnMobj(Fixed x, Fixed y, Fixed z, int type);
+// Spawns a player's body at a start and readies the player.
+void P_SpawnPlayer(MapThing* mthing);
+// Brings the picked-up weapons back (deathmatch switched on).
+void P_RespawnWeapons();
+
 // Takes an object out of the world; null does nothing.
 void P_RemoveMobj(MapObject* mobj);
 

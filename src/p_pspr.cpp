@@ -21,3 +21,5 @@ void A_FirePlasma(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_BFGsound(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_FireBFG(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_BFGSpray(MapObject* /*mo*/) {}
+void P_SetupPsprites(Player* /*player*/) {}
+void VerifFavoritWeapon(Player* /*player*/) {}

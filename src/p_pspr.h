@@ -27,3 +27,8 @@ void A_FireBFG(Player* player, WeaponSprite* psp);
 
 // Runs on the BFG ball (a map object) when it explodes.
 void A_BFGSpray(MapObject* mo);
+
+// Puts the ready weapon's sprite up on a new body.
+void P_SetupPsprites(Player* player);
+// Takes the owned weapon of highest priority in hand.
+void VerifFavoritWeapon(Player* player);

@@ -9,3 +9,4 @@ void R_AddSprites(Sector*, int) {}
 void R_DrawMasked() {}
 void R_DrawPlayerSprites() {}
 void R_InitSprites(char**) {}
+void SetPlayerSkin(int, const char*) {}

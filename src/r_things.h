@@ -17,3 +17,6 @@ void R_DrawMasked();
 void R_DrawPlayerSprites();
 // Builds the sprite definitions from the names (null-terminated list).
 void R_InitSprites(char** namelist);
+
+// Gives a player slot the named skin.
+void SetPlayerSkin(int player, const char* name);

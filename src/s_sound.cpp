@@ -9,3 +9,7 @@ void S_StartSound(void*, int) {}
 void S_StopSound(void*) {}
 void S_StopSounds() {}
 void S_Start() {}
+void S_PauseMusic() {}
+void S_ResumeMusic() {}
+void SetChannelsNum() {}
+void Command_SoundReset_f() {}

@@ -12,3 +12,8 @@ void S_StopSound(void* origin);
 void S_StopSounds();
 // Starts the music of the level just loaded.
 void S_Start();
+void S_PauseMusic();
+void S_ResumeMusic();
+// Change action of "snd_channels" and handler of "snd_reset": nothing.
+void SetChannelsNum();
+void Command_SoundReset_f();

@@ -12,4 +12,5 @@ int ST_Responder(InputEvent*) { return 0; }
 void ST_Drawer(int) {}
 void ST_Invalidate() {}
 void ST_changeDemoView() {}
+void ST_Ticker() {}
 void ST_Start() {}

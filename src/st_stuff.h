@@ -21,5 +21,6 @@ void ST_Drawer(int refresh);
 void ST_Invalidate();
 void ST_changeDemoView();
 
+void ST_Ticker();
 // Restarts the status bar (console player spawned, archive added).
 void ST_Start();

@@ -2,3 +2,5 @@
 
 // The intermission is not built yet.
 void WI_Drawer() {}
+void WI_Ticker() {}
+void WI_Start(IntermissionInfo*) {}
