@@ -12,12 +12,11 @@ extern int32_t paused;
 // Time limit of a level in tics, 0 none.
 extern int64_t timelimitintics;
 
-// Game rules.
+// Game rules (respawnmonsters, respawnmonsterstime and classicblood live
+// with the map objects).
 extern ConsoleVariable cv_respawnitemtime;
 extern ConsoleVariable cv_respawnitem;
 extern ConsoleVariable cv_spawnmonsters;
-extern ConsoleVariable cv_respawnmonsters;
-extern ConsoleVariable cv_respawnmonsterstime;
 extern ConsoleVariable cv_fastmonsters;
 extern ConsoleVariable cv_predictingmonsters;
 extern ConsoleVariable cv_splats;
@@ -35,7 +34,6 @@ extern ConsoleVariable cv_forceautoaim;
 extern ConsoleVariable cv_allowturbo;
 extern ConsoleVariable cv_allowexitlevel;
 extern ConsoleVariable cv_fragsweaponfalling;
-extern ConsoleVariable cv_classicblood;
 extern ConsoleVariable cv_classicrocketblast;
 extern ConsoleVariable cv_classicmeleerange;
 extern ConsoleVariable cv_classicmonsterlogic;
