@@ -470,4 +470,25 @@ void R_InitData() {
   R_InitColormaps();
 }
 
-void R_PrecacheLevel() {}
+void R_PrecacheLevel() {
+  if (demoplayback) return;
+  flatmemory = P_PrecacheLevelFlats();
+
+  std::vector<uint8_t> used(static_cast<size_t>(std::max(numtextures, 0)), 0);
+  auto mark = [&](int t) {
+    if (t >= 0 && t < numtextures) used[static_cast<size_t>(t)] = 1;
+  };
+  for (int i = 0; i < numsides; i++) {
+    mark(sides[i].toptexture);
+    mark(sides[i].bottomtexture);
+    mark(sides[i].midtexture);
+  }
+  mark(skytexture);
+  texturememory = 0;
+  for (int t = 0; t < numtextures; t++)
+    if (used[static_cast<size_t>(t)] && !texturecache[t]) R_GenerateTexture(t);
+
+  if (devparm)
+    CONS_Printf("Precache level done:\nflatmemory:    %ld k\ntexturememory: %ld k\nspritememory:  %ld k\n",
+                flatmemory >> 10, static_cast<long>(texturememory) >> 10, spritememory >> 10);
+}

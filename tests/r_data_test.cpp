@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "d_vdf.h"
 #include "harness.h"
+#include "i_system.h"
+#include "r_defs.h"
+#include "r_sky.h"
 #include "w_wad.h"
 #include "wadwriter.h"
 #include "z_zone.h"
@@ -301,6 +305,45 @@ TEST(Textures, EmptySizesWarnAndDrawSafely) {
   EXPECT_NE(capture.text().find("NEG"), std::string::npos);
   EXPECT_EQ(Column(0, 3).size(), 8u);
   EXPECT_EQ(Column(1, 0), std::vector<uint8_t>{9});
+}
+
+TEST(Precache, ComposesTheTexturesOfTheLevel) {
+  Archives wads({BaseArchive({{"A", 2, 2, {{0, 0, 0}, {1, 0, 0}}},
+                              {"B", 2, 2, {{0, 0, 0}, {1, 0, 0}}},
+                              {"C", 2, 2, {{0, 0, 0}, {1, 0, 0}}},
+                              {"SKY", 2, 2, {{0, 0, 0}, {1, 0, 0}}},
+                              {"UNUSED", 2, 2, {{0, 0, 0}, {1, 0, 0}}}},
+                             {"P"}, {{"P", wadwriter::makeSolidPatch(2, 2, 3)}})});
+  R_LoadTextures();
+  std::vector<Side> level(2);
+  level[0].toptexture = 1;
+  level[0].midtexture = 2;
+  level[1].bottomtexture = 32000;  // out of range: ignored
+  Side* savedsides = sides;
+  const int savednum = numsides, savedsky = skytexture, savedflats = numlevelflats;
+  sides = level.data();
+  numsides = 2;
+  skytexture = 3;
+  numlevelflats = 0;
+
+  demoplayback = 1;
+  R_PrecacheLevel();
+  for (int t = 0; t < numtextures; t++) EXPECT_EQ(texturecache[t], nullptr) << "nothing during a demo";
+  demoplayback = 0;
+  devparm = 1;
+  harness::ConsoleCapture capture;
+  R_PrecacheLevel();
+  devparm = 0;
+  const bool cached[] = {true, true, true, true, false};
+  for (int t = 0; t < 5; t++) EXPECT_EQ(texturecache[t] != nullptr, cached[t]) << t;
+  EXPECT_EQ(texturememory, 4 * (2 * 4 + 2 * 2));
+  EXPECT_NE(capture.text().find("Precache level done:\nflatmemory:    0 k\ntexturememory: 0 k\n"), std::string::npos)
+      << capture.text();
+
+  sides = savedsides;
+  numsides = savednum;
+  skytexture = savedsky;
+  numlevelflats = savedflats;
 }
 
 // ---- Flats, light tables, marker ranges -------------------------------------
