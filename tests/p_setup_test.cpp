@@ -4,12 +4,14 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "d_main.h"
 #include "g_game.h"
 #include "harness.h"
+#include "i_system.h"
 #include "mapwriter.h"
 #include "p_setup.h"
 #include "r_data.h"
@@ -116,6 +118,10 @@ TEST_F(LevelTest, LinesAreConvertedWithDirectionBoxSlopeAndSectors) {
     EXPECT_EQ(sectorIndex(l.frontsector), w.front);
     EXPECT_EQ(sectorIndex(l.backsector), w.back);
   }
+  // The diagonal-free map's first seg: its length in Fixed units.
+  const Seg& seg = segs[0];
+  const double len = std::hypot(double(seg.v2->x - seg.v1->x), double(seg.v2->y - seg.v1->y));
+  EXPECT_FLOAT_EQ(P_SegLength(&seg), static_cast<float>(len));
 }
 
 TEST_F(LevelTest, SlopeTypesOfDiagonalLines) {
@@ -180,6 +186,11 @@ TEST_F(LevelTest, LevelFlatsAreSharedWithoutRegardToCase) {
   EXPECT_EQ(sectors[1].floorpic, 0);
   EXPECT_EQ(sectors[1].ceilingpic, 2);
   EXPECT_EQ(skyflatnum, 2);
+  // Each flat lump is 64 x 64 bytes; the sum is reported in developer mode.
+  devparm = 1;
+  EXPECT_EQ(P_PrecacheLevelFlats(), 3 * 4096);
+  devparm = 0;
+  EXPECT_EQ(P_PrecacheLevelFlats(), 0);
   char* name = P_FlatNameForNum(1);
   EXPECT_STREQ(name, "CEIL");
   Z_Free(name);
@@ -419,7 +430,13 @@ TEST_F(LevelTest, MapsWithMissingLumpsAreFatal) {
     } catch (const harness::FatalError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+    EXPECT_EQ(P_CheckLevel(W_GetNumForName("MAP01")), 0);
   }
+  Archive a = resources();
+  wadwriter::addMapLumps(a, "MAP01", good);
+  ASSERT_EQ(P_SetupLevel(1, 1, 0, write(a).c_str()), 1);
+  EXPECT_EQ(P_CheckLevel(lastloadedmaplumpnum), 1);
+  EXPECT_EQ(P_CheckLevel(-1), 0);
 }
 
 TEST_F(LevelTest, MapsOfTheRefusedFormatAreNotLoaded) {
@@ -446,13 +463,17 @@ TEST_F(LevelTest, AddWadFileFindsTheFirstMap) {
     gamemode = c.mode;
     Archive a = resources();  // textures are rebuilt from the newest archive
     for (const char* m : c.markers) wadwriter::addMap(a, m, wadwriter::makeRoomMap());
-    a.add("FILLER", "x");
+    a.add("DSPISTOL", "x");  // replaces one sound row
+    a.add("DSNOSUCH", "x");
+    a.add("D_RUNNIN", "x");
     const std::string path = write(a);
     harness::ConsoleCapture out;
     char first[9] = "junk";
     // Not loaded yet: the archive is loaded first.
     ASSERT_EQ(P_AddWadFile(path.c_str(), first), 1);
     EXPECT_STREQ(first, c.first);
+    EXPECT_NE(out.text().find("P_AddWadFile: 1 sounds replaced\nP_AddWadFile: 1 songs replaced\n"), std::string::npos)
+        << out.text();
     if (!c.first[0]) {
       EXPECT_NE(out.text().find("no maps added\n"), std::string::npos);
     }
