@@ -67,18 +67,18 @@ inline void loadFlatArchive() {
 }
 
 // A wall texture: width x height, pixel(column, row).
-struct TextureSpec {
+struct TextureDesc {
   std::string name;
   int width = 64;
   int height = 64;
   std::function<uint8_t(int, int)> pixel;
 };
 
-inline TextureSpec solidTexture(const std::string& name, uint8_t colour, int width = 64, int height = 64) {
+inline TextureDesc solidTexture(const std::string& name, uint8_t colour, int width = 64, int height = 64) {
   return {name, width, height, [colour](int, int) { return colour; }};
 }
 // Rows 0 .. height/2 - 1 in `top`, the rest in `bottom`.
-inline TextureSpec bandedTexture(const std::string& name, uint8_t top, uint8_t bottom, int height = 64) {
+inline TextureDesc bandedTexture(const std::string& name, uint8_t top, uint8_t bottom, int height = 64) {
   return {name, 64, height, [=](int, int row) { return row < height / 2 ? top : bottom; }};
 }
 
@@ -94,7 +94,7 @@ struct World {
   std::vector<BspNode> nodestore;
   std::vector<LevelFlat> flatstore;
 
-  std::vector<TextureSpec> texturespecs;
+  std::vector<TextureDesc> texturedescs;
   std::vector<std::vector<uint8_t>> texturedefs;  // TextureDef records
   std::vector<TextureDef*> texturetable;
   std::vector<std::vector<int32_t>> columnofs;
@@ -125,11 +125,11 @@ struct World {
     R_InitLightTables();
   }
 
-  // Texture 0 is "no texture"; the specs follow from 1.
-  void setTextures(std::vector<TextureSpec> specs) {
-    specs.insert(specs.begin(), solidTexture("-", 0));
-    texturespecs = specs;
-    const size_t n = specs.size();
+  // Texture 0 is "no texture"; the descs follow from 1.
+  void setTextures(std::vector<TextureDesc> descs) {
+    descs.insert(descs.begin(), solidTexture("-", 0));
+    texturedescs = descs;
+    const size_t n = descs.size();
     texturedefs.assign(n, {});
     texturetable.assign(n, nullptr);
     columnofs.assign(n, {});
@@ -140,7 +140,7 @@ struct World {
     heights.assign(n, 0);
     translation.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
-      const TextureSpec& t = specs[i];
+      const TextureDesc& t = descs[i];
       texturedefs[i].assign(sizeof(TextureDef), 0);
       TextureDef* def = reinterpret_cast<TextureDef*>(texturedefs[i].data());
       std::strncpy(def->name, t.name.c_str(), 8);
@@ -173,8 +173,8 @@ struct World {
 
   int textureNum(const std::string& name) const {
     if (name.empty() || name == "-") return 0;
-    for (size_t i = 1; i < texturespecs.size(); ++i)
-      if (texturespecs[i].name == name) return static_cast<int>(i);
+    for (size_t i = 1; i < texturedescs.size(); ++i)
+      if (texturedescs[i].name == name) return static_cast<int>(i);
     return 0;
   }
 
