@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "console.h"
+#include "d_main.h"
+#include "g_game.h"
+#include "harness.h"
+#include "p_setup.h"
 #include "r_world.h"
 
 namespace {
@@ -38,6 +42,8 @@ struct Scene {
   // each seg, so short pieces keep the measure within a few ten-thousandths
   // (a seg seen far to the side loses precision in the angle tables).
   int innerpiece = 16;
+  // Colours of the two halves of the upper and lower textures.
+  int uppertop = 40, upperbottom = 41, lowertop = 50, lowerbottom = 51;
 };
 
 constexpr int kUpperTop = 40, kUpperBottom = 41;  // banded upper texture
@@ -137,7 +143,7 @@ ColumnModel modelColumn(const Scene& scene, int viewheight, double projy) {
           const double r = texrow(anchor, y);
           col.band(r);
           const int tr = static_cast<int>(std::floor(r)) & 63;
-          return tr < 32 ? kUpperTop : kUpperBottom;
+          return tr < 32 ? scene.uppertop : scene.upperbottom;
         });
         ceilingclip = mid;
       } else {
@@ -156,7 +162,7 @@ ColumnModel modelColumn(const Scene& scene, int viewheight, double projy) {
           const double r = texrow(anchor, y);
           col.band(r);
           const int tr = static_cast<int>(std::floor(r)) & 63;
-          return tr < 32 ? kLowerTop : kLowerBottom;
+          return tr < 32 ? scene.lowertop : scene.lowerbottom;
         });
         floorclip = mid;
       } else {
@@ -443,6 +449,34 @@ TEST(RenderFrame, MalformedTreesEndTheWalkWithoutHarm) {
   numnodes = 0;
   w.render(w.placePlayer(0, 0, 41, 0));
   EXPECT_EQ(sscount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The same scenes through the real path: map lumps from the map writer, the
+// level loader, textures composed from an archive's patches.
+TEST(RenderFrame, LoadedLevelsDrawLikeGeneratedOnes) {
+  rworld::World w;  // light tables and the flats archive
+  harness::TempDir dir;
+  gamemode = 2;
+  for (const bool step : {false, true}) {
+    Scene scene = step ? stepScene(ML_DONTPEGBOTTOM) : oneSidedRoom();
+    // Every wall texture of the archive is the writer's one-colour patch.
+    scene.wallcolour = scene.uppertop = scene.upperbottom = scene.lowertop = scene.lowerbottom = 100;
+    wadwriter::Archive archive;
+    wadwriter::addTextures(archive, {"WALL", "UP", "LOW"});
+    wadwriter::Map m = buildMap(scene);
+    m.addThing(0, 0, 1);
+    wadwriter::addMap(archive, "MAP01", m);
+    const std::string path = dir.file(step ? "step.wad" : "room.wad");
+    ASSERT_TRUE(archive.write(path));
+    ASSERT_EQ(P_SetupLevel(1, 1, 0, path.c_str()), 1);
+    w.setMode(320, 200);
+    w.render(w.placePlayer(0, 0, scene.eyez, 0));
+    expectView(w, scene, 0, 0, 320, 200, step ? "loaded step" : "loaded room");
+  }
 }
 
 }  // namespace
