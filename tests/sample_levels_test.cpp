@@ -1,0 +1,45 @@
+// Every level of the sample base archive loads, runs a second of game time
+// and is freed again, in-process and under the sanitizers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "d_main.h"
+#include "g_game.h"
+#include "harness.h"
+#include "p_setup.h"
+#include "p_tick.h"
+#include "r_data.h"
+#include "r_defs.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+namespace {
+
+TEST(SampleLevels, EveryLevelLoadsRunsAndFrees) {
+  harness::FatalTrap trap;
+  if (!l_MainZone) Z_Init();
+  const std::string sample = harness::buildDir() + "/vantorsample.wad";
+  const std::string resource = harness::buildDir() + "/vantor.wad";
+  ASSERT_GE(W_LoadWadFile(sample.c_str()), 0);
+  ASSERT_GE(W_LoadWadFile(resource.c_str()), 0);
+  R_LoadTextures();
+  R_InitFlats();
+  R_InitColormaps();
+  gamemode = 4;  // a base archive under an unknown name
+
+  for (const char* name : {"E1M1", "E1M2"}) {
+    SCOPED_TRACE(name);
+    ASSERT_GE(W_CheckNumForName(name), 0);
+    const int map = name[3] - '0';
+    ASSERT_EQ(P_SetupLevel(1, map, 0, nullptr), 1);
+    EXPECT_GT(numsectors, 4);
+    EXPECT_GT(numsubsectors, 4);
+    EXPECT_GT(numlines, 20);
+    for (int tic = 0; tic < 35; tic++) P_Ticker();
+    Z_FreeTags(PU_LEVEL, PU_PURGELEVEL - 1);
+  }
+}
+
+}  // namespace
