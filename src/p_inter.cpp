@@ -2,8 +2,10 @@
 // picked up and nothing is hurt.
 #include "p_inter.h"
 
-int P_DamageMobj(MapObject*, MapObject*, MapObject*, int32_t) { return 0; }
-void P_TouchSpecialThing(MapObject*, MapObject*) {}
+// Weak until then, so the play tests can stand in for them and record the
+// calls.
+__attribute__((weak)) int P_DamageMobj(MapObject*, MapObject*, MapObject*, int32_t) { return 0; }
+__attribute__((weak)) void P_TouchSpecialThing(MapObject*, MapObject*) {}
 
 #include "d_player.h"
 

@@ -8,5 +8,7 @@ void P_SetupLevelFlatAnims() {}
 
 void P_UpdateSpecials() {}
 int P_GetThingFloorType(MapObject*) { return 0; }
-void P_CrossSpecialLine(int, int, MapObject*) {}
-void P_ShootSpecialLine(MapObject*, Line*) {}
+// Weak until line specials are built, so the play tests can stand in for
+// them and record the calls.
+__attribute__((weak)) void P_CrossSpecialLine(int, int, MapObject*) {}
+__attribute__((weak)) void P_ShootSpecialLine(MapObject*, Line*) {}
