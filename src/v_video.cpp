@@ -133,6 +133,8 @@ int GammaLevel() {
 // Frees the copy and loads `lump` through the current gamma row. The lump
 // is held static while the copy is allocated, so making room for the copy
 // cannot purge its own source.
+bool palettewarned = false;
+
 bool LoadPalette(int lump, const char* name, bool required) {
   const size_t length = static_cast<size_t>(W_LumpLength(lump));
   if (length < 768) {
@@ -158,6 +160,7 @@ bool LoadPalette(int lump, const char* name, bool required) {
     pLocalPalette[i * 4 + 3] = 255;
   }
   numpalettes = static_cast<int>(entries / 256);
+  palettewarned = false;
   Z_ChangeTag(const_cast<uint8_t*>(src), PU_CACHE_TAG);
   return true;
 }
@@ -166,7 +169,10 @@ void LoadPlaypal() { LoadPalette(W_GetNumForName("PLAYPAL"), "PLAYPAL", true); }
 
 void ShowPalette(int palette) {
   if (palette >= numpalettes) {
-    CONS_Printf("V_SetPalette: palette %d is beyond the %d loaded, showing palette 0\n", palette, numpalettes);
+    // Said once per loaded lump: the status bar asks again every tic.
+    if (!palettewarned)
+      CONS_Printf("V_SetPalette: palette %d is beyond the %d loaded, showing palette 0\n", palette, numpalettes);
+    palettewarned = true;
     palette = 0;
   }
   I_SetPalette(pLocalPalette + static_cast<size_t>(palette) * 1024);
@@ -716,13 +722,27 @@ void V_BlitScalePicExtern(int x, int y, int scrn, const Pic* pic) { V_BlitScaleP
 
 namespace {
 
+const char* LumpName(int lump) {
+  const LumpInfo* info = W_GetEntry(lump);
+  return info && info->name ? info->name : "?";
+}
+
+// The menus draw every frame: a refused lump is named once, not each time.
+bool FirstRefusal(int lump) {
+  static int last = -1;
+  const bool first = lump != last;
+  last = lump;
+  return first;
+}
+
 // A picture lump is only drawn when its pixels lie inside it.
 bool PicFits(const Pic* pic, size_t length, int lump) {
   if (length < 8) return false;
   const int64_t need = 8 + int64_t{std::max<int16_t>(pic->width, 0)} * std::max<int16_t>(pic->height, 0);
   if (need > static_cast<int64_t>(length)) {
-    CONS_Printf("V_DrawScalePic: picture lump %d needs %lld bytes but holds %zu\n", lump,
-                static_cast<long long>(need), length);
+    if (FirstRefusal(lump))
+      CONS_Printf("V_DrawScalePic: picture \"%.8s\" needs %lld bytes but holds %zu\n", LumpName(lump),
+                  static_cast<long long>(need), length);
     return false;
   }
   return true;
@@ -740,7 +760,8 @@ void V_DrawScalePic(int x, int y, int scrn, int lump) {
 void V_DrawRawScreen(int x, int y, int lump, int width, int height) {
   if (!graphics_started) return;
   if (width < 0 || height < 0 || int64_t{width} * height > W_LumpLength(lump)) {
-    CONS_Printf("V_DrawRawScreen: lump %d is smaller than %dx%d\n", lump, width, height);
+    if (FirstRefusal(lump))
+      CONS_Printf("V_DrawRawScreen: lump \"%.8s\" is smaller than %dx%d\n", LumpName(lump), width, height);
     return;
   }
   const Pic* pic = static_cast<const Pic*>(W_CacheRawAsPic(lump, width, height, PU_CACHE_TAG));
@@ -801,7 +822,8 @@ void V_DrawFlatFill(int x, int y, int width, int height, int flatlump) {
   const size_t length = static_cast<size_t>(W_LumpLength(flatlump));
   const int size = V_FlatSizeForLength(length);
   if (size == 0) {
-    CONS_Printf("V_DrawFlatFill: flat lump %d holds %zu bytes, too few for a flat\n", flatlump, length);
+    if (FirstRefusal(flatlump))
+      CONS_Printf("V_DrawFlatFill: flat \"%.8s\" holds %zu bytes, too few for a flat\n", LumpName(flatlump), length);
     return;
   }
   const uint8_t* flat = static_cast<const uint8_t*>(W_CacheLumpNum(flatlump, PU_CACHE_TAG));

@@ -590,6 +590,9 @@ TEST(Palette, LoadedThroughGammaZero) {
   EXPECT_EQ(capture.text(), "");
   V_SetPalette(3);  // one past the loaded palettes: palette 0 with a warning
   EXPECT_NE(capture.text().find("V_SetPalette: palette 3"), std::string::npos) << capture.text();
+  capture.clear();
+  V_SetPalette(7);
+  EXPECT_EQ(capture.text(), "") << "said once";
 }
 
 TEST(Palette, ShortPaletteLumps) {
@@ -710,7 +713,7 @@ TEST(Flats, TiledOverARectangle) {
     harness::ConsoleCapture capture;
     V_DrawFlatFill(0, 0, 320, 200, W_GetNumForName("TINY"));  // too short for any flat
     EXPECT_EQ(s.find(7).count, 0);
-    EXPECT_NE(capture.text().find("V_DrawFlatFill"), std::string::npos);
+    EXPECT_NE(capture.text().find("V_DrawFlatFill: flat \"TINY\""), std::string::npos) << capture.text();
   }
 }
 
@@ -727,11 +730,12 @@ TEST(Pictures, RawScreensAndPicLumpsAreChecked) {
   EXPECT_EQ(s.find(6).count, 12);
   harness::ConsoleCapture capture;
   V_DrawRawScreen(0, 0, W_GetNumForName("RAW"), 40, 30);  // larger than the lump
-  EXPECT_NE(capture.text().find("V_DrawRawScreen"), std::string::npos);
+  EXPECT_NE(capture.text().find("V_DrawRawScreen: lump \"RAW\""), std::string::npos) << capture.text();
   V_DrawScalePic(100, 100, 0, W_GetNumForName("PIC"));
   EXPECT_EQ(s.at(102, 101), 6);
   V_DrawScalePic(200, 100, 0, W_GetNumForName("BADPIC"));
   EXPECT_EQ(s.at(200, 100), 0);
+  EXPECT_NE(capture.text().find("\"BADPIC\""), std::string::npos) << capture.text();
 }
 
 }  // namespace
