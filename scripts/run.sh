@@ -8,16 +8,21 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j"$(nproc)"
 args=("$@")
 has_iwad=0
+has_start=0
 for a in "${args[@]}"; do
-  if [ "${a,,}" = "-iwad" ]; then has_iwad=1; fi
+  case "${a,,}" in
+    -iwad) has_iwad=1 ;;
+    -warp|-wart|-episode|-playdemo|-timedemo|-loadgame) has_start=1 ;;
+  esac
 done
 if [ "$has_iwad" -eq 0 ]; then
-  if [ -f "$root/build/vantorsample.wad" ]; then
-    args=(-iwad "$root/build/vantorsample.wad" "${args[@]}")
-  else
+  if [ ! -f "$root/build/vantorsample.wad" ]; then
     echo "run.sh: no sample base archive was built; give a base archive with -iwad <file>" >&2
     exit 1
   fi
+  args+=(-iwad "$root/build/vantorsample.wad")
+  # The sample has no title pages of its own: start in its first level.
+  if [ "$has_start" -eq 0 ]; then args+=(-warp 1 1); fi
 fi
 cd "$root/build"
 exec "$root/build/vantor" "${args[@]}"
