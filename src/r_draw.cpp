@@ -233,10 +233,7 @@ void R_DrawColumnShadowed_8() {
   for (int i = 0; i < dc_numlights; ++i) {
     const ColumnLight& band = dc_lightlist[i];
     const int top = band.height >> 12;
-    if (band.flags & 0x40) {
-      bheight = band.botheight >> 12;
-      if (bheight < dc_yl) bheight = dc_yl - 1;
-    }
+    if (band.flags & 0x40) bheight = band.botheight >> 12;
     if (top <= dc_yl) {
       dc_colormap = band.rcolormap;
       if ((band.flags & 0x40) && bheight > dc_yl) dc_yl = bheight;
@@ -244,7 +241,9 @@ void R_DrawColumnShadowed_8() {
     }
     dc_yh = top < height ? top : height;
     R_DrawColumn_8();
-    dc_yl = (band.flags & 0x40) ? bheight : dc_yh + 1;
+    // A band that cuts the wall hides it down to its bottom edge; an edge
+    // above the part just drawn hides nothing more.
+    dc_yl = (band.flags & 0x40) && bheight > dc_yh ? bheight : dc_yh + 1;
     dc_colormap = band.rcolormap;
     if (dc_yl > height) return;
   }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,51 @@ TEST_F(DrawerTest, SpansWrapWithinTheFlatFromTheFirstPixel) {
       ASSERT_EQ(at(x, 5), col + 64 * rowbit) << "span from " << c.xfrac << " pixel " << x;
     }
   }
+}
+
+TEST_F(DrawerTest, ShadowedColumnsChangeLightAtEachBand) {
+  // Light tables 1, 2 and 3 mark the rows they drew.
+  for (int n = 1; n <= 3; ++n)
+    for (int c = 0; c < 256; ++c) maps[static_cast<size_t>(n * 256 + c)] = static_cast<uint8_t>(n * 10);
+  std::vector<uint8_t> source(256, 0);
+  dc_source = source.data();
+  dc_texheight = 0;
+  ColumnLight bands[2] = {};
+  dc_lightlist = bands;
+  auto band = [&](int i, int top, int bottom, int flags, int table) {
+    bands[i].height = top << 12;
+    bands[i].botheight = bottom << 12;
+    bands[i].flags = flags;
+    bands[i].rcolormap = maps.data() + table * 256;
+  };
+  struct Case {
+    int numlights;
+    int top0, bottom0, flags0, top1;
+    std::vector<std::pair<int, int>> runs;  // (last row, colour) from row 0
+  };
+  const Case cases[] = {
+      {1, 300, 0, 0, 0, {{100, 10}}},                          // first band below the column
+      {1, 40, 0, 0, 0, {{40, 10}, {100, 20}}},                 // one band at row 40
+      {2, 40, 0, 0, 70, {{40, 10}, {70, 20}, {100, 30}}},      // two bands
+      {2, 40, 60, 0x40, 300, {{40, 10}, {59, 0xEE}, {100, 20}}},  // a cut: rows 41..59 hidden
+      {2, -5, 0, 0, 50, {{50, 20}, {100, 30}}},                // first band above the column
+  };
+  for (const Case& c : cases) {
+    std::memset(screen.data(), 0xEE, screen.size());
+    band(0, c.top0, c.bottom0, c.flags0, 2);
+    band(1, c.top1, 0, 0, 3);
+    dc_numlights = c.numlights;
+    dc_colormap = maps.data() + 256;
+    dc_yl = 0;
+    dc_yh = 100;
+    R_DrawColumnShadowed_8();
+    int row = 0;
+    for (const auto& [last, colour] : c.runs)
+      for (; row <= last; ++row) ASSERT_EQ(at(3, row), colour) << "row " << row << " of case " << c.top0;
+    EXPECT_EQ(at(3, 101), 0xEE);
+  }
+  dc_numlights = 0;
+  dc_lightlist = nullptr;
 }
 
 TEST(TranslationTables, LoadsTheBlendTablesAndMovesOnlyTheGreenRamp) {

@@ -480,3 +480,37 @@ TEST(RenderFrame, LoadedLevelsDrawLikeGeneratedOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderFrame, TallSkiesSitHigherAndWrapByTheirHeight) {
+  rworld::World w;
+  harness::TempDir dir;
+  gamemode = 2;
+  struct Case {
+    int height;
+    int mode;
+    Fixed mid;
+  };
+  const Case cases[] = {{128, 0, 100 * FRACUNIT}, {200, 1, 200 * FRACUNIT}};
+  for (const Case& c : cases) {
+    wadwriter::Archive archive;
+    wadwriter::addTextures(archive, {"WALL", "SKY1"}, 256, c.height);
+    archive.marker("F_START").add("FLOOR", wadwriter::makeFlat(3)).add("CEIL", wadwriter::makeFlat(4)).marker("F_END");
+    wadwriter::addMap(archive, "MAP01", wadwriter::makeRoomMap());
+    const std::string path = dir.file("sky" + std::to_string(c.height) + ".wad");
+    ASSERT_TRUE(archive.write(path));
+    ASSERT_EQ(P_SetupLevel(1, 1, 0, path.c_str()), 1);
+    w.setMode(320, 200);
+    EXPECT_EQ(skytexture, 2);
+    EXPECT_EQ(skymode, c.mode);
+    EXPECT_EQ(skytexturemid, c.mid);
+    EXPECT_EQ(skycolfunc, c.mode ? R_DrawSkyColumn_8 : R_DrawColumn_8);
+    // A full 320x200 view draws weapon sprites 1:1, so the sky is drawn at
+    // half that scale, or at full scale when tall.
+    EXPECT_EQ(pspriteyscale, FRACUNIT);
+    EXPECT_EQ(skyscale, c.mode ? FRACUNIT : FRACUNIT / 2);
+  }
+}
+
+}  // namespace
