@@ -514,3 +514,43 @@ TEST(RenderFrame, TallSkiesSitHigherAndWrapByTheirHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderFrame, SpriteClipRowsSurviveTheGrowthOfTheOpenings) {
+  // Descending floors and rising ceilings: every line keeps a bottom and a
+  // top silhouette, 2 x 320 opening entries each, far past the first 16384.
+  Scene stairs;
+  stairs.innerpiece = 0;
+  stairs.halfwidth = 4000;
+  stairs.eyez = 250;
+  for (int i = 1; i <= 200; ++i) stairs.slabs.push_back({16 * i, 200 - i, 300 + i, 20 + i % 2, 30 + i % 2, ""});
+  rworld::World w;
+  setScene(w, stairs);
+  w.setMode(320, 200);
+  w.render(w.placePlayer(0, 0, stairs.eyez, 0));
+  ASSERT_GT(lastopening, 16384);
+  int checked = 0;
+  for (DrawSeg* ds = drawsegs + 1; ds < ds_p && ds->curline->v1->x < 200 * 16 * FRACUNIT; ++ds) {
+    const DrawSeg* prev = ds - 1;
+    ASSERT_EQ(ds->silhouette, SIL_BOTH);
+    const int16_t* top = R_DrawSegColumns(ds, ds->sprtopclip);
+    const int16_t* bottom = R_DrawSegColumns(ds, ds->sprbottomclip);
+    const int16_t* prevtop = R_DrawSegColumns(prev, prev->sprtopclip);
+    const int16_t* prevbottom = R_DrawSegColumns(prev, prev->sprbottomclip);
+    ASSERT_TRUE(top && bottom && prevtop && prevbottom);
+    for (int x = ds->x1; x <= ds->x2; ++x) {
+      if (x < prev->x1 || x > prev->x2) continue;
+      // Farther lines see the open rows only narrow.
+      ASSERT_GE(top[x - ds->x1], prevtop[x - prev->x1]) << "drawseg " << (ds - drawsegs) << " column " << x;
+      ASSERT_LE(bottom[x - ds->x1], prevbottom[x - prev->x1]) << "drawseg " << (ds - drawsegs) << " column " << x;
+      ASSERT_GE(top[x - ds->x1], -1);
+      ASSERT_LE(bottom[x - ds->x1], 200);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100 * 320);
+  for (uint8_t p : w.frame) ASSERT_NE(p, 255);
+}
+
+}  // namespace
