@@ -669,7 +669,7 @@ namespace {
 int mapRank(const char* name) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (gamemode == 2) {
-    if (strncasecmp(name, "MAP", 3) != 0 || !digit(name[3]) || !digit(name[4]) || name[5] != '\0') return 0;
+    if (strncasecmp(name, "MAP", 3) != 0 || !digit(name[3]) || !digit(name[4])) return 0;
     return (name[3] - '0') * 10 + (name[4] - '0');
   }
   if (g_ascii_toupper(name[0]) != 'E' || !digit(name[1]) || g_ascii_toupper(name[2]) != 'M' || !digit(name[3]) ||

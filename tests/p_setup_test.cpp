@@ -454,6 +454,7 @@ TEST_F(LevelTest, AddWadFileFindsTheFirstMap) {
   const Case cases[] = {
       {2, {"MAP05", "MAP02", "MAP03"}, "MAP02"},
       {2, {"MAPXY", "MAP07"}, "MAP07"},  // a marker that does not parse is skipped
+      {2, {"MAP00", "MAP09"}, "MAP09"},  // rank 0 is no map
       {1, {"E2M1", "E1M10", "E1M3"}, "E1M3"},
       {1, {"E1MX", "EXM1"}, ""},
       {2, {}, ""},
