@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,13 @@ inline std::string flatName(int colour) {
   char name[9];
   std::snprintf(name, sizeof name, "FC%03d", colour & 255);
   return name;
+}
+
+// Copies a lump name into an 8-byte field, NUL-padded, not terminated when
+// eight long.
+inline void copyName8(char* field, const std::string& name) {
+  std::memset(field, 0, 8);
+  std::memcpy(field, name.data(), std::min<size_t>(name.size(), 8));
 }
 
 inline void loadFlatArchive() {
@@ -143,7 +151,7 @@ struct World {
       const TextureDesc& t = descs[i];
       texturedefs[i].assign(sizeof(TextureDef), 0);
       TextureDef* def = reinterpret_cast<TextureDef*>(texturedefs[i].data());
-      std::strncpy(def->name, t.name.c_str(), 8);
+      copyName8(def->name, t.name);
       def->width = static_cast<int16_t>(t.width);
       def->height = static_cast<int16_t>(t.height);
       texturetable[i] = def;
@@ -182,7 +190,7 @@ struct World {
     for (size_t i = 0; i < flatstore.size(); ++i)
       if (std::strncmp(flatstore[i].name, name.c_str(), 8) == 0) return static_cast<int>(i);
     LevelFlat f{};
-    std::strncpy(f.name, name.c_str(), 8);
+    copyName8(f.name, name);
     f.lumpnum = W_GetNumForName(name.c_str());
     flatstore.push_back(f);
     return static_cast<int>(flatstore.size() - 1);
