@@ -552,7 +552,7 @@ bool G_CheckSpot(int player, MapThing* start) {
 
 bool G_DeathMatchSpawnPlayer(int player) {
   if (numdmstarts <= 0) {
-    CONS_Printf("No deathmatch start in this map, falling back to Coop starts!");
+    CONS_Printf("No deathmatch start in this map, falling back to Coop starts!\n");
     return false;
   }
   const int tries = demoversion >= 123 ? 64 : 20;
