@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -533,4 +534,26 @@ TEST_F(LevelTest, LoadingEveryMapAndFreeingTheLevelHoldsNoMemory) {
     }
   Z_FreeTags(PU_LEVEL, PU_PURGELEVEL - 1);
   EXPECT_EQ(l_MainZone->freeunits, before);
+}
+
+// The real program plays the first map of an archive named to "map": the
+// archive is loaded on the way.
+TEST(LevelProgram, MapCommandLoadsAnAddedArchive) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  harness::TempDir dir;
+  Archive a;
+  a.marker("F_START");
+  for (const char* f : {"FLOOR", "CEIL", "F_SKY1"}) a.add(f, wadwriter::makeFlat(4));
+  a.marker("F_END");
+  Map m = wadwriter::makeCorridorMap(2);
+  m.sides[0].mid = "NOSUCHTX";  // named in a warning while the sides load
+  wadwriter::addMap(a, "E1M5", m);
+  ASSERT_TRUE(a.write(dir.file("extra.wad")));
+  const std::string base = harness::buildDir() + "/vantorsample.wad";
+  const harness::RunResult r = harness::runVantor({"-iwad", base, "+map", "extra.wad", "+wait", "20", "+quit"}, dir.path,
+                                                  {{"BRAKWADDIR", ""}, {"BRAKWADPATH", ""}}, 60);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Episode 1 map 5\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("R_TextureNumForName: NOSUCHTX not found"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
 }
