@@ -110,15 +110,14 @@ void P_MakeDivline(const Line* line, DivLine* out) {
 }
 
 Fixed P_InterceptVector(const DivLine* v2, const DivLine* v1) {
-  // Sums and differences in 64 bits: far-apart points overflow 32.
-  const int64_t den =
-      static_cast<int64_t>(FixedMul(v1->dy >> 8, v2->dx)) - FixedMul(v1->dx >> 8, v2->dy);
+  // Products, sums and differences in 64 bits: long lines and far-apart
+  // points overflow 32. Each product truncates as a 16.16 product does.
+  const int64_t den = mul64(v1->dy >> 8, v2->dx) - mul64(v1->dx >> 8, v2->dy);
   if (den == 0) return 0;
   const int64_t ox = (static_cast<int64_t>(v1->x) - v2->x) >> 8;
   const int64_t oy = (static_cast<int64_t>(v2->y) - v1->y) >> 8;
-  const int64_t num = ((ox * v1->dy) >> FRACBITS) + ((oy * v1->dx) >> FRACBITS);
-  const int64_t frac = num * 65536 / den;
-  return static_cast<Fixed>(static_cast<uint32_t>(static_cast<uint64_t>(frac)));
+  const int64_t num = mul64(ox, v1->dy) + mul64(oy, v1->dx);
+  return static_cast<Fixed>(static_cast<uint32_t>(static_cast<uint64_t>(num * 65536 / den)));
 }
 
 Fixed P_LineOpening(const Line* line) {

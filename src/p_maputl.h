@@ -53,6 +53,10 @@ int P_PointOnLineSide(Fixed x, Fixed y, const Line* line);
 int P_BoxOnLineSide(const Fixed* box, const Line* line);
 int P_PointOnDivlineSide(Fixed x, Fixed y, const DivLine* line);
 void P_MakeDivline(const Line* line, DivLine* out);
+// A 16.16 product in 64 bits, truncated toward zero like FixedMul but not
+// cut to 32 bits.
+constexpr int64_t mul64(int64_t a, int64_t b) { return a * b / FRACUNIT; }
+
 // Fraction along `v2` (the trace) where it meets `v1`; 0 when parallel.
 Fixed P_InterceptVector(const DivLine* v2, const DivLine* v1);
 // The vertical gap through a line for `tmthing`; returns openrange.

@@ -35,21 +35,19 @@ int divlineSide(Fixed x, Fixed y, Fixed lx, Fixed ly, Fixed ldx, Fixed ldy) {
 
 // The slope of a height difference over a fraction of the trace.
 Fixed slopeQuotient(Fixed dz, Fixed frac) {
-  if (frac == 0) return dz < 0 ? static_cast<Fixed>(0x80000000u | 0x7fffffffu) : 0x7fffffff;
+  if (frac == 0) return dz | 0x7fffffff;
   const int64_t q = static_cast<int64_t>(dz) * 65536 / frac;
   return static_cast<Fixed>(static_cast<uint32_t>(static_cast<uint64_t>(q)));
 }
 
 // Where strace crosses the line, as a fraction of strace.
 Fixed crossingFraction(const Line* line) {
-  const int64_t den =
-      static_cast<int64_t>(FixedMul(line->dy >> 8, strace.dx)) - FixedMul(line->dx >> 8, strace.dy);
+  const int64_t den = mul64(line->dy >> 8, strace.dx) - mul64(line->dx >> 8, strace.dy);
   if (den == 0) return 0;
   const int64_t ox = (static_cast<int64_t>(line->v1->x) - strace.x) >> 8;
   const int64_t oy = (static_cast<int64_t>(strace.y) - line->v1->y) >> 8;
-  const int64_t num = ((ox * line->dy) >> FRACBITS) + ((oy * line->dx) >> FRACBITS);
-  const int64_t frac = num * 65536 / den;
-  return static_cast<Fixed>(static_cast<uint32_t>(static_cast<uint64_t>(frac)));
+  const int64_t num = mul64(ox, line->dy) + mul64(oy, line->dx);
+  return static_cast<Fixed>(static_cast<uint32_t>(static_cast<uint64_t>(num * 65536 / den)));
 }
 
 bool rejected(const Sector* s1, const Sector* s2) {
