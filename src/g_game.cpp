@@ -266,6 +266,15 @@ void G_DoLoadLevel(int resetplayers) {
     Command_ExitGame_f();
     return;
   }
+  // Alone without a start the player would wait to be reborn, and every
+  // rebirth would load the level again, tic after tic.
+  const int first = consoleplayer[0];
+  if (!multiplayer && !cv_deathmatch.value && first >= 0 && first < MAXPLAYERS && playeringame[first] &&
+      !players[first].mo) {
+    CONS_Printf("%s has no start for player %d\n", maplumpname, first + 1);
+    Command_ExitGame_f();
+    return;
+  }
 
   displayplayer[0] = consoleplayer[0];
   if (cv_splitscreen.value)

@@ -57,6 +57,9 @@ struct Commands : ::testing::Test {
     a.marker("F_END");
     wadwriter::addMap(a, "MAP01", room(0, 0, true));
     wadwriter::addMap(a, "MAP02", room(128, 64, true));
+    wadwriter::Map nostart;
+    nostart.addRect(nostart.addSector({}), 0, 0, 256, 256);
+    wadwriter::addMap(a, "MAP04", nostart);
     ASSERT_TRUE(a.write(dir->file("flow.wad")));
     ASSERT_EQ(P_AddWadFile(dir->file("flow.wad").c_str(), nullptr), 1);
     D_RegisterClientCommands();
@@ -259,6 +262,15 @@ TEST_F(Commands, ReloadAfterASinglePlayerDeath) {
   ASSERT_TRUE(players[0].mo);
   EXPECT_EQ(players[0].weaponowned[5], 0);
   EXPECT_EQ(players[0].playerstate, PST_LIVE);
+}
+
+TEST_F(Commands, AMapWithoutAStartEndsTheGameInsteadOfReloading) {
+  harness::ConsoleCapture out;
+  advancedemo = 0;
+  run("map MAP04");
+  EXPECT_NE(out.text().find("MAP04 has no start for player 1\n"), std::string::npos);
+  EXPECT_EQ(advancedemo, 1);
+  advancedemo = 0;
 }
 
 TEST_F(Commands, ChangeActionsOfTheGameRules) {

@@ -488,6 +488,11 @@ TEST_F(SpawnTest, CoincidentStartsSendTheSecondPlayerToTheNextFreeOne) {
   EXPECT_EQ(players[1].mo->player, &players[1]);
   EXPECT_EQ(playerstarts[2]->type, 3);  // the borrowed start gets its own number back
   EXPECT_EQ(localangle[1], ANG90);
+
+  // A lower slot in game without a body yet takes no start.
+  players[0].mo = nullptr;
+  players[1].mo = nullptr;
+  EXPECT_TRUE(G_CheckSpot(1, playerstarts[0]));
 }
 
 TEST_F(SpawnTest, DeathmatchWithoutDeathmatchStartsFallsBackOnce) {
