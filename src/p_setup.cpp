@@ -127,7 +127,9 @@ LumpData readMapLump(int k) {
   va_start(ap, format);
   g_vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
-  I_Error("%s: map %s: %s\n", loader, maplumpname, text);
+  const LumpInfo* marker = W_GetEntry(lastloadedmaplumpnum);
+  const char* archive = marker && marker->wad ? W_BaseName(marker->wad->path) : "?";
+  I_Error("%s: map %s (%s): %s\n", loader, maplumpname, archive, text);
 }
 
 // The lump k positions after the marker, or -1 when the marker's archive

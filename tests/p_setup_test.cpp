@@ -39,6 +39,19 @@ Archive resources() {
   return a;
 }
 
+// Whether `text` holds `pattern`, where one "*" in the pattern stands for
+// the archive's name: any run of characters up to the next ')'.
+bool holds(const std::string& text, const std::string& pattern) {
+  const size_t star = pattern.find('*');
+  if (star == std::string::npos) return text.find(pattern) != std::string::npos;
+  const std::string head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+  for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+    const size_t close = text.find(')', at + head.size());
+    if (close != std::string::npos && text.compare(close, tail.size(), tail) == 0) return true;
+  }
+  return false;
+}
+
 void set16(Bytes& b, size_t offset, int v) {
   b.at(offset) = static_cast<uint8_t>(v & 0xff);
   b.at(offset + 1) = static_cast<uint8_t>((v >> 8) & 0xff);
@@ -360,33 +373,33 @@ TEST_F(LevelTest, MalformedMapsAreFatalWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"line vertex", [](MapLumps& l) { set16(l.linedefs, 2, 999); }, "P_LoadLineDefs: map MAP01: line 0 has vertex 999 out of range"},
+      {"line vertex", [](MapLumps& l) { set16(l.linedefs, 2, 999); }, "P_LoadLineDefs: map MAP01 (level*): line 0 has vertex 999 out of range"},
       {"negative vertex", [](MapLumps& l) { set16(l.linedefs, 14, -5); }, "line 1 has vertex -5 out of range"},
       {"line side", [](MapLumps& l) { set16(l.linedefs, 10, 77); }, "line 0 has side 77 out of range"},
       {"back side", [](MapLumps& l) { set16(l.linedefs, 12, 300); }, "line 0 has side 300 out of range"},
       {"no front side", [](MapLumps& l) { set16(l.linedefs, 10, -1); }, "line 0 has no front side"},
       {"two-sided without back", [](MapLumps& l) { set16(l.linedefs, 4, 4); }, "line 0 is two-sided but has no back side"},
-      {"side sector", [](MapLumps& l) { set16(l.sidedefs, 28, 9); }, "P_LoadSideDefs: map MAP01: side 0 has sector 9 out of range"},
-      {"seg vertex", [](MapLumps& l) { set16(l.segs, 0, 4000); }, "P_LoadSegs: map MAP01: seg 0 has vertex 4000 out of range"},
+      {"side sector", [](MapLumps& l) { set16(l.sidedefs, 28, 9); }, "P_LoadSideDefs: map MAP01 (level*): side 0 has sector 9 out of range"},
+      {"seg vertex", [](MapLumps& l) { set16(l.segs, 0, 4000); }, "P_LoadSegs: map MAP01 (level*): seg 0 has vertex 4000 out of range"},
       {"seg line", [](MapLumps& l) { set16(l.segs, 6, 55); }, "seg 0 has line 55 out of range"},
       {"seg side", [](MapLumps& l) { set16(l.segs, 8, 2); }, "seg 0 has side 2"},
       {"seg on a missing side", [](MapLumps& l) { set16(l.segs, 6, 0); set16(l.segs, 8, 1); }, "seg 0 is on side 1 of line 0, which has none"},
-      {"subsector segs", [](MapLumps& l) { set16(l.ssectors, 2, 30000); }, "P_LoadSubsectors: map MAP01: subsector 0 has segs"},
+      {"subsector segs", [](MapLumps& l) { set16(l.ssectors, 2, 30000); }, "P_LoadSubsectors: map MAP01 (level*): subsector 0 has segs"},
       {"empty subsector", [](MapLumps& l) { set16(l.ssectors, 0, 0); }, "subsector 0 has segs"},
       {"node subsector", [](MapLumps& l) { set16(l.nodes, 24, 0x8000 | 500); }, "has subsector 500 out of range"},
       {"node child", [](MapLumps& l) { set16(l.nodes, 26, 400); }, "has child node 400 out of range"},
       {"node cycle", [](MapLumps& l) { const size_t last = l.nodes.size() - 28; set16(l.nodes, last + 24, int(last / 28)); }, "(a cycle)"},
-      {"no blockmap", [](MapLumps& l) { l.blockmap.clear(); }, "P_LoadBlockMap: map MAP01: BLOCKMAP is missing or shorter than its header"},
+      {"no blockmap", [](MapLumps& l) { l.blockmap.clear(); }, "P_LoadBlockMap: map MAP01 (level*): BLOCKMAP is missing or shorter than its header"},
       {"blockmap header only", [](MapLumps& l) { l.blockmap.resize(8); }, "BLOCKMAP is too short for its"},
       {"blockmap no cells", [](MapLumps& l) { set16(l.blockmap, 4, 0); }, "BLOCKMAP has no cells"},
       {"blockmap offset", [](MapLumps& l) { set16(l.blockmap, 8, 0x7000); }, "cell 0 has its list at word 28672, outside the lump"},
       {"blockmap list end", [](MapLumps& l) { l.blockmap.resize(l.blockmap.size() - 2); }, "has a list that runs past the end of the lump"},
       {"blockmap line", [](MapLumps& l) { set16(l.blockmap, l.blockmap.size() - 4, 900); }, "lists line 900 out of range"},
-      {"no vertices", [](MapLumps& l) { l.vertexes.resize(3); }, "P_LoadVertexes: map MAP01: no vertices"},
-      {"no sectors", [](MapLumps& l) { l.sectors.clear(); }, "P_LoadSectors: map MAP01: no sectors"},
-      {"no lines", [](MapLumps& l) { l.linedefs.clear(); }, "P_LoadLineDefs: map MAP01: no lines"},
-      {"no segs", [](MapLumps& l) { l.segs.clear(); }, "P_LoadSegs: map MAP01: no segs"},
-      {"no subsectors", [](MapLumps& l) { l.ssectors.clear(); }, "P_LoadSubsectors: map MAP01: no subsectors"},
+      {"no vertices", [](MapLumps& l) { l.vertexes.resize(3); }, "P_LoadVertexes: map MAP01 (level*): no vertices"},
+      {"no sectors", [](MapLumps& l) { l.sectors.clear(); }, "P_LoadSectors: map MAP01 (level*): no sectors"},
+      {"no lines", [](MapLumps& l) { l.linedefs.clear(); }, "P_LoadLineDefs: map MAP01 (level*): no lines"},
+      {"no segs", [](MapLumps& l) { l.segs.clear(); }, "P_LoadSegs: map MAP01 (level*): no segs"},
+      {"no subsectors", [](MapLumps& l) { l.ssectors.clear(); }, "P_LoadSubsectors: map MAP01 (level*): no subsectors"},
   };
   const MapLumps good = wadwriter::buildMapLumps(twoRooms());
   ASSERT_GE(good.nodes.size(), 28u);
@@ -398,7 +411,7 @@ TEST_F(LevelTest, MalformedMapsAreFatalWithAMessage) {
       setup(bad);
       ADD_FAILURE() << "loaded";
     } catch (const harness::FatalError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_TRUE(holds(e.what(), c.message)) << e.what();
     }
   }
 }
@@ -411,15 +424,15 @@ TEST_F(LevelTest, MapsWithMissingLumpsAreFatal) {
     const char* message;
   };
   const Case cases[] = {
-      {"marker last in its archive", [&](Archive& a) { a.marker("MAP01"); }, "map MAP01: the THINGS lump is missing"},
+      {"marker last in its archive", [&](Archive& a) { a.marker("MAP01"); }, "map MAP01 (level*): the THINGS lump is missing"},
       {"no reject", [&](Archive& a) {
          wadwriter::addMapLumps(a, "MAP01", good);
          a.lumps.erase(a.lumps.end() - 2);
-       }, "map MAP01: the REJECT lump is missing"},
+       }, "map MAP01 (level*): the REJECT lump is missing"},
       {"map cut short", [&](Archive& a) {
          wadwriter::addMapLumps(a, "MAP01", good);
          a.lumps.resize(a.lumps.size() - 4);
-       }, "map MAP01: the NODES lump is missing"},
+       }, "map MAP01 (level*): the NODES lump is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -429,7 +442,7 @@ TEST_F(LevelTest, MapsWithMissingLumpsAreFatal) {
       P_SetupLevel(1, 1, 0, write(a).c_str());
       ADD_FAILURE() << "loaded";
     } catch (const harness::FatalError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_TRUE(holds(e.what(), c.message)) << e.what();
     }
     EXPECT_EQ(P_CheckLevel(W_GetNumForName("MAP01")), 0);
   }
