@@ -64,6 +64,7 @@ struct Commands : ::testing::Test {
     ASSERT_EQ(P_AddWadFile(dir->file("flow.wad").c_str(), nullptr), 1);
     D_RegisterClientCommands();
     CV_RegisterVar(&cv_viewheight);
+    CV_RegisterVar(&cv_splitscreen);
   }
   static void TearDownTestSuite() {
     delete dir;
@@ -71,7 +72,8 @@ struct Commands : ::testing::Test {
   }
   void SetUp() override {
     COM_TestReset();
-    cv_splitscreen.value = 0;
+    gamestate = GS_NULL;
+    CV_SetValue(&cv_splitscreen, 0);
     CV_SetValue(&cv_deathmatch, 0);
     CV_SetValue(&cv_respawnmonsters, 0);
     CV_SetValue(&cv_fastmonsters, 0);
@@ -202,7 +204,8 @@ TEST_F(Commands, MapOptionsSkillMonstersAndLocalScreens) {
   EXPECT_EQ(gameskill, 0);
   EXPECT_EQ(nomonsters, 0);
 
-  cv_splitscreen.value = 1;
+  gamestate = GS_NULL;
+  CV_SetValue(&cv_splitscreen, 1);
   run("map map02");
   ASSERT_EQ(gamestate, GS_LEVEL);
   EXPECT_EQ(gamemap, 2);
@@ -223,6 +226,18 @@ TEST_F(Commands, MapOptionsSkillMonstersAndLocalScreens) {
   // Screen 3 has no player in game: nothing changes.
   CV_Set(&cv_playercolor[2], "Red");
   EXPECT_EQ(players[2].skincolor, 0);
+}
+
+TEST_F(Commands, DeferredNewGameQueuesTheMapCommand) {
+  G_DeferedInitNew(0, "MAP02", 1);
+  EXPECT_EQ(cv_splitscreen.value, 1);
+  EXPECT_EQ(gamestate, GS_NULL);  // nothing happens before the buffer runs
+  COM_BufExecute();
+  ASSERT_EQ(gamestate, GS_LEVEL);
+  EXPECT_EQ(gamemap, 2);
+  EXPECT_EQ(gameskill, 0);
+  EXPECT_TRUE(playeringame[1]);
+  EXPECT_EQ(nomonsters, 0);
 }
 
 TEST_F(Commands, RestartExitGameAndPause) {
