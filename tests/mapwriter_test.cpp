@@ -125,12 +125,28 @@ Map lShape() {
   return m;
 }
 
+// A grid of rooms of alternating heights, each with a slanted pillar, so
+// that partitions split many segs at rounded points.
+Map pillarGrid(int n) {
+  Map m;
+  for (int gy = 0; gy < n; ++gy)
+    for (int gx = 0; gx < n; ++gx) {
+      MapSector sec;
+      sec.floorheight = ((gx + gy) % 3) * 8;
+      const int s = m.addSector(sec);
+      const int x = -600 + gx * 150, y = -600 + gy * 150;
+      m.addRect(s, x, y, x + 150, y + 150);
+      m.addHole(s, {{x + 40, y + 30}, {x + 110, y + 55}, {x + 60, y + 120}});
+    }
+  return m;
+}
+
 }  // namespace
 
 TEST(MapWriter, BspLeavesHoldTheSectorOfEveryPoint) {
   const std::vector<std::pair<const char*, Map>> maps = {
       {"room", makeRoomMap()},     {"corridor", makeCorridorMap(5)}, {"pillar", pillarRoom()},
-      {"octagon", octagonWithPlatform()}, {"L", lShape()},
+      {"octagon", octagonWithPlatform()}, {"L", lShape()}, {"pillar grid", pillarGrid(8)},
   };
   for (const auto& [name, map] : maps) {
     SCOPED_TRACE(name);
