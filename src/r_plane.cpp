@@ -1,6 +1,7 @@
 // Visplanes, floors, ceilings and sky.
 #include "r_plane.h"
 
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -316,8 +317,16 @@ void R_DrawSinglePlane(Visplane* pl, int fetchflat) {
     const int lump = levelflats[pl->picnum].lumpnum;
     flatblock = R_GetFlat(lump);
     if (!flatblock) return;
+    const int length = W_LumpLength(lump);
     ds_source = static_cast<uint8_t*>(flatblock);
-    flatsize = flatSideForLength(W_LumpLength(lump));
+    flatsize = flatSideForLength(length);
+    if (length < flatsize * flatsize) {
+      // A short lump is drawn as a 64 x 64 flat whose missing bytes are 0.
+      static uint8_t padded[64 * 64];
+      std::memset(padded, 0, sizeof padded);
+      std::memcpy(padded, flatblock, static_cast<size_t>(length > 0 ? length : 0));
+      ds_source = padded;
+    }
     flatsubtract = log2of(flatsize);
     flatmask = flatsize * (flatsize - 1);
   }

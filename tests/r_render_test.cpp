@@ -554,3 +554,29 @@ TEST(RenderFrame, SpriteClipRowsSurviveTheGrowthOfTheOpenings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderFrame, ShortFlatLumpsDrawAsPaddedSquares) {
+  // A 64-byte flat counts as 64 x 64: its 64 bytes are row 0, the rest 0.
+  rworld::World w;
+  wadwriter::Map m;
+  wadwriter::MapSector sec;
+  sec.floorpic = "SHORT";
+  sec.ceilingpic = "SHORT";
+  m.addRect(m.addSector(sec), -512, -512, 512, 512, "WALL");
+  w.setTextures({rworld::solidTexture("WALL", 10)});
+  w.setMap(m);
+  w.setMode(320, 200);
+  w.render(w.placePlayer(0, 0, 41, 10));
+  int nines = 0, zeros = 0;
+  for (uint8_t p : w.frame) {
+    ASSERT_TRUE(p == 9 || p == 0 || p == 10) << int{p};
+    nines += p == 9;
+    zeros += p == 0;
+  }
+  EXPECT_GT(nines, 0);
+  EXPECT_GT(zeros, nines);
+}
+
+}  // namespace

@@ -64,6 +64,7 @@ inline void loadFlatArchive() {
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x) big[static_cast<size_t>(y * 128 + x)] = x < 64 ? 7 : 8;
   archive.add("BIG128", big);
+  archive.add("SHORT", wadwriter::Bytes(64, 9));  // a flat lump of 64 bytes
   archive.marker("F_END");
   static std::string path = (std::filesystem::temp_directory_path() /
                              ("vantor-rworld-" + std::to_string(getpid()) + ".wad"))

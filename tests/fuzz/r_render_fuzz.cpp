@@ -1,0 +1,126 @@
+// Drawing whole maps: the input holds an eye (x, y, z and angle as four
+// little-endian 16-bit values) and then the ten map lumps (THINGS to
+// BLOCKMAP), each as a 32-bit length and its bytes. Every map the level
+// loader accepts is drawn from that eye and from each vertex; nothing may
+// crash, read out of bounds or hang, whatever the geometry.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "d_main.h"
+#include "d_player.h"
+#include "g_game.h"
+#include "i_system.h"
+#include "i_util.h"
+#include "mapwriter.h"
+#include "p_mobj.h"
+#include "p_setup.h"
+#include "r_data.h"
+#include "r_draw.h"
+#include "r_main.h"
+#include "r_point.h"
+#include "r_sky.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+namespace {
+
+struct Fatal {};
+
+[[noreturn]] void throwFatal(const char*) { throw Fatal{}; }
+
+std::string archivePath;
+std::vector<uint8_t> screen(320 * 200);
+std::vector<uint8_t> lightmaps(34 * 256);
+
+wadwriter::Archive resources() {
+  wadwriter::Archive a;
+  wadwriter::addTextures(a, {"WALL", "SKY1"}, 8, 8);
+  a.marker("F_START");
+  for (const char* f : {"FLOOR", "CEIL", "F_SKY1"}) a.add(f, wadwriter::makeFlat(4, 8));
+  a.marker("F_END");
+  return a;
+}
+
+int read16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+
+void drawFrom(Fixed x, Fixed y, Fixed z, Angle angle) {
+  static MapObject body;
+  body = MapObject{};
+  body.x = x;
+  body.y = y;
+  body.angle = angle;
+  body.subsector = R_PointInSubsector(x, y);
+  players[0] = Player{};
+  players[0].mo = &body;
+  players[0].viewz = z;
+  playeringame[0] = 1;
+  localangle[0] = angle;
+  activeylookup = ylookup;
+  R_RenderPlayerView(&players[0]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  I_SetErrorHook(throwFatal);
+  Z_Init();
+  gamemode = 2;
+  archivePath = "/tmp/r_render_fuzz_" + std::to_string(getpid()) + ".wad";
+  for (int n = 0; n < 34; ++n)
+    for (int c = 0; c < 256; ++c) lightmaps[static_cast<size_t>(n * 256 + c)] = static_cast<uint8_t>(c ^ n);
+  vid.width = 320;
+  vid.height = 200;
+  vid.buffer = screen.data();
+  vid.bytesperpixel = 1;
+  vid.floatscaley = 1.0f;
+  screens[0] = screen.data();
+  graphics_started = 1;
+  R_ReclassBuffers(320, 200);
+  colfunc = basecolfunc = R_DrawColumn_8;
+  spanfunc = basespanfunc = R_DrawSpan_8;
+  cv_viewsize.value = 11;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 8) return 0;
+  const Fixed eyex = read16(data) << FRACBITS;
+  const Fixed eyey = read16(data + 2) << FRACBITS;
+  const Fixed eyez = read16(data + 4) << FRACBITS;
+  const Angle eyeangle = static_cast<Angle>(data[6] | data[7] << 8) << 16;
+  wadwriter::MapLumps l;
+  wadwriter::Bytes* order[] = {&l.things, &l.linedefs, &l.sidedefs, &l.vertexes, &l.segs,
+                               &l.ssectors, &l.nodes, &l.sectors, &l.reject, &l.blockmap};
+  size_t pos = 8;
+  for (wadwriter::Bytes* lump : order) {
+    if (size - pos < 4) break;
+    size_t n = data[pos] | data[pos + 1] << 8 | data[pos + 2] << 16 | static_cast<size_t>(data[pos + 3]) << 24;
+    pos += 4;
+    if (n > size - pos) n = size - pos;
+    lump->assign(data + pos, data + pos + n);
+    pos += n;
+  }
+  wadwriter::Archive a = resources();
+  wadwriter::addMapLumps(a, "MAP01", l);
+  if (!a.write(archivePath)) return 0;
+  W_Shutdown();
+  try {
+    if (P_SetupLevel(1, 1, 0, archivePath.c_str()) != 1) return 0;
+    colormaps = lightmaps.data();
+    numcolormaptables = 34;
+    R_InitLightTables();
+    R_ExecuteSetViewSize();
+    R_SetupSkyDraw();
+    drawFrom(eyex, eyey, eyez, eyeangle);
+    // From just inside each vertex, looking four ways.
+    for (int i = 0; i < numvertexes && i < 16; ++i)
+      drawFrom(vertexes[i].x + FRACUNIT, vertexes[i].y + FRACUNIT, 41 * FRACUNIT,
+               static_cast<Angle>(i) * ANG90 + ANG45 / 3);
+  } catch (const Fatal&) {
+  }
+  return 0;
+}
