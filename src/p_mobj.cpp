@@ -2,7 +2,6 @@
 // monster respawning and the extended flag words of saved games.
 #include "p_mobj.h"
 
-
 #include <vector>
 
 #include "console.h"
@@ -43,7 +42,6 @@ int32_t totalitems = 0;
 int32_t seenstate_tab[NUMSTATES];
 int32_t recursion = 0;
 
-// Until the other things can be spawned, only the starts are taken.
 void P_SpawnMapThing(MapThing* mthing) {
   if (!mthing || mthing->type == 0) return;
   if (mthing->type == 11) {
@@ -51,11 +49,48 @@ void P_SpawnMapThing(MapThing* mthing) {
     mthing->type = 0;
     return;
   }
-  if (mthing->type >= 4001 && mthing->type <= 4028) mthing->type = static_cast<int16_t>(mthing->type - 3996);
-  if (mthing->type >= 1 && mthing->type <= MAXPLAYERS) {
+  // Player starts: 1 to 4, and 4001 to 4028 for slots 5 to 32.
+  const bool start = (mthing->type >= 1 && mthing->type <= 4) || (mthing->type >= 4001 && mthing->type <= 4028);
+  if (start) {
+    if (mthing->type > 4) mthing->type = static_cast<int16_t>(mthing->type - 3996);
     playerstarts[mthing->type - 1] = mthing;
     if (!cv_deathmatch.value) P_SpawnPlayer(mthing);
+    return;
   }
+
+  const int options = mthing->options;
+  if (!multiplayer) {
+    if (options & MTF_NOTSINGLE) return;
+  } else if (!cv_deathmatch.value) {
+    if (options & MTF_NOTCOOP) return;
+  } else if (options & MTF_NOTDM) {
+    return;
+  }
+  const int skillbit = gameskill <= 0 ? 1 : gameskill >= 4 ? 4 : 1 << (gameskill - 1);
+  if (!(options & skillbit)) return;
+
+  int type = 0;
+  while (type < NUMMOBJTYPES && mobjinfo[type].brakednum != mthing->type) ++type;
+  if (type == NUMMOBJTYPES) {
+    CONS_Printf("\2P_SpawnMapThing: Unknown type %i at (%i, %i)\n", mthing->type, mthing->x, mthing->y);
+    return;
+  }
+  const uint32_t typeflags = static_cast<uint32_t>(mobjinfo[type].flags);
+  if (cv_deathmatch.value && (typeflags & MF_NOTDMATCH)) return;
+  if (!cv_spawnmonsters.value && (type == MT_SKULL || (typeflags & MF_COUNTKILL))) return;
+
+  const Fixed z = (typeflags & MF_SPAWNCEILING)                                    ? SPAWN_ONCEILING
+                  : (static_cast<uint32_t>(mobjinfo[type].flags2) & MF2_SPAWNFLOAT) ? SPAWN_FLOATRANDOM
+                                                                                    : SPAWN_ONFLOOR;
+  MapObject* const mobj = P_SpawnMobj(mthing->x * FRACUNIT, mthing->y * FRACUNIT, z, type);
+  mobj->spawnpoint = mthing;
+  if (mobj->flags2 & MF2_FLOATBOB) mobj->health = P_Random() & 255;
+  if (mobj->tics > 0) mobj->tics = 1 + (P_Random() & 255) % mobj->tics;
+  if (mobj->flags & MF_COUNTKILL) ++totalkills;
+  if (mobj->flags & MF_COUNTITEM) ++totalitems;
+  mobj->angle = static_cast<Angle>(mthing->angle) * 11930464u;
+  if (options & MTF_AMBUSH) mobj->flags |= MF_AMBUSH;
+  mthing->mobj = mobj;
 }
 
 

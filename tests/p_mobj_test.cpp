@@ -3,6 +3,7 @@
 // step's state timing and respawning, and the extended flag words.
 #include <gtest/gtest.h>
 
+#include "d_netcmd.h"
 #include "p_world.h"
 
 using namespace playworld;
@@ -304,4 +305,52 @@ TEST_F(MobjTest, ExtendedFlagWordsRoundTrip) {
   }
   EXPECT_EQ(P_MobjFlagsNaturalToExtended(nullptr), 0);
   EXPECT_EQ(P_MobjFlagsExtendedToNatural(nullptr), 0);
+}
+
+TEST(MapThings, LevelThingsSpawnByTypeFilteredBySkillAndMode) {
+  TableGuard guard;
+  CV_RegisterVar(&cv_spawnmonsters);
+  CV_Set(&cv_spawnmonsters, "1");
+  gameskill = 2;
+  multiplayer = 0;
+  wadwriter::Map m = wadwriter::makeRoomMap(512);
+  m.things.clear();
+  m.addThing(64, 64, 3004, 90, 7 | MTF_AMBUSH);     // a monster
+  m.addThing(100, 64, 5, 0, 7);                     // a key card, not a start
+  m.addThing(150, 64, 3004, 0, MTF_HARD);           // hard skill only
+  m.addThing(200, 64, 3004, 0, 7 | MTF_NOTSINGLE);  // not in single player
+  m.addThing(50, 200, 12345, 0, 7);                 // unknown
+  m.addThing(64, 200, 2, 0, 7);                     // player 2 start
+  m.addThing(80, 200, 4001, 0, 7);                  // player 5 start
+  m.addThing(30, 30, 11, 0, 7);                     // deathmatch start
+  harness::ConsoleCapture console;
+  load(m);
+  EXPECT_NE(console.text().find("\2P_SpawnMapThing: Unknown type 12345 at (50, 200)\n"), std::string::npos);
+
+  std::vector<MapObject*> things = sectorThings(&sectors[0]);
+  ASSERT_EQ(things.size(), 2u);
+  MapObject* monster = mapthings[0].mobj;
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->type, MT_POSSESSED);
+  EXPECT_EQ(monster->spawnpoint, &mapthings[0]);
+  EXPECT_EQ(monster->angle, 90u * 11930464u);
+  EXPECT_TRUE(monster->flags & MF_AMBUSH);
+  EXPECT_GE(monster->tics, 1);
+  EXPECT_LE(monster->tics, states[S_POSS_STND].tics);
+  ASSERT_NE(mapthings[1].mobj, nullptr);
+  EXPECT_EQ(mapthings[1].mobj->type, MT_MISC4);
+  EXPECT_EQ(mapthings[2].mobj, nullptr);
+  EXPECT_EQ(mapthings[3].mobj, nullptr);
+  EXPECT_EQ(totalkills, 1);
+
+  EXPECT_EQ(playerstarts[1], &mapthings[5]);
+  EXPECT_EQ(playerstarts[4], &mapthings[6]);
+  EXPECT_EQ(mapthings[6].type, 5);
+  ASSERT_GE(numdmstarts, 1);
+  EXPECT_EQ(deathmatchstarts[0], &mapthings[7]);
+  EXPECT_EQ(mapthings[7].type, 0);
+
+  // Removing a spawned object clears the map thing's pointer to it.
+  P_RemoveMobj(monster);
+  EXPECT_EQ(mapthings[0].mobj, nullptr);
 }
