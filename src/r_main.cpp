@@ -127,7 +127,9 @@ void R_ReclassBuffers(int width, int height) {
   distscalestore.assign(w, 0);
   screenheightstore.assign(w, 0);
   negonestore.assign(w, -1);
-  solidsegstore.assign(w / 2 + 1, SolidSeg{0, 0});
+  // Disjoint ranges between the two sentinels: one per two columns, plus
+  // one more for an odd width.
+  solidsegstore.assign((w + 1) / 2 + 1, SolidSeg{0, 0});
   for (auto& table : ylookupstore) table.assign(h, nullptr);
   yslopestore.assign(4 * h, 0);
 

@@ -129,6 +129,21 @@ TEST_F(ClipTest, AlternatingColumnsFitTheRangeArray) {
   EXPECT_EQ(ranges(), (std::vector<std::pair<int, int>>{{kLow, kHigh}}));
 }
 
+TEST_F(ClipTest, OddWidthsHoldEveryOtherColumnToo) {
+  screen.assign(321 * 200, 0);
+  vid.width = 321;
+  vid.buffer = screen.data();
+  R_ReclassBuffers(321, 200);
+  R_ExecuteSetViewSize();
+  ASSERT_EQ(viewwidth, 321);
+  R_ClearClipSegs();
+  R_ClearDrawSegs();
+  R_ClearPlanes(nullptr);
+  for (int x = 1; x < 321; x += 2) R_ClipSolidWallSegment(x, x);
+  EXPECT_EQ(newend - solidsegs, 162);
+  R_ReclassBuffers(320, 200);
+}
+
 TEST_F(ClipTest, BoxesBehindBesideOrHiddenAreCulled) {
   auto box = [](int top, int bottom, int left, int right) {
     return std::vector<Fixed>{top * FRACUNIT, bottom * FRACUNIT, left * FRACUNIT, right * FRACUNIT};

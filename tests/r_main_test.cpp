@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "command.h"
+#include "harness.h"
 #include "i_util.h"
 #include "r_draw.h"
 #include "r_main.h"
@@ -214,6 +216,21 @@ TEST_F(ViewTest, AngleAndColumnTablesAreMonotonicAndInverse) {
     // Projection in 64 bits: (centerx * height * 320 / 200) / width.
     EXPECT_EQ(projectiony, static_cast<Fixed>((static_cast<int64_t>(centerx) * vid.height * 320 / 200 / width) << 16));
   }
+}
+
+TEST_F(ViewTest, OnlyOneToFourBytesPerPixelAreLaidOut) {
+  setMode(320, 200);
+  harness::FatalTrap trap;
+  for (int bpp : {0, 5}) {
+    vid.bytesperpixel = bpp;
+    try {
+      R_InitViewBuffer(320, 200);
+      ADD_FAILURE() << bpp;
+    } catch (const harness::FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "R_InitViewBuffer : wrong bytesperpixel value " + std::to_string(bpp) + "\n");
+    }
+  }
+  vid.bytesperpixel = 1;
 }
 
 TEST_F(ViewTest, LargeModesKeepTheProjectionInRange) {
