@@ -150,6 +150,69 @@ TEST_F(GameTest, MovementIsClampedToTheRunSpeed) {
   EXPECT_EQ(cmd.forwardmove, -50);
 }
 
+TEST_F(GameTest, MouseAxisModesWithoutTheCombinedMouse) {
+  CV_Set(&cv_m_tarnelmouse, "No");
+  struct Case {
+    const char *xmode, *ymode;
+    bool strafe;
+    int mx, my;
+    int forward, side;
+    int64_t turn;   // in angleturn units
+    int pitch;      // aiming sent
+  };
+  const Case cases[] = {
+      {"xlook", "ymove", false, 3, 7, 7, 0, -24, 0},
+      {"invertedxlook", "invertedymove", false, 3, 7, -7, 0, 24, 0},
+      {"xmove", "disabled", false, 5, 7, 0, 5, 0, 0},
+      {"invertedxmove", "zmove", false, 5, 7, 0, -5, 0, 0},
+      {"xlook", "ymove", true, 6, 0, 0, 6, 0, 0},    // strafing turns look into move
+      {"invertedxlook", "ymove", true, 6, 0, 0, -6, 0, 0},
+      // The look axes move the pitch only while mouse look is on.
+      {"ylook", "ylook", false, 1, 1, 0, 0, 0, 2 * 8},  // 2 x 2^19 of pitch
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.xmode << " " << c.ymode << " strafe " << c.strafe);
+    CV_Set(&cv_m_xaxismode, c.xmode);
+    CV_Set(&cv_m_yaxismode, c.ymode);
+    std::memset(gamekeydown, 0, sizeof gamekeydown);
+    hold(KEY_ALT, c.strafe);
+    hold('s', c.pitch != 0);
+    localaiming[0] = 0;
+    mousex = c.mx;
+    mousey = c.my;
+    const Angle before = localangle[0];
+    const TicCommand cmd = build();
+    EXPECT_EQ(cmd.forwardmove, c.forward);
+    EXPECT_EQ(cmd.sidemove, c.side);
+    EXPECT_EQ(static_cast<int32_t>(localangle[0] - before), static_cast<int32_t>(c.turn * 65536));
+    EXPECT_EQ(localaiming[0], c.pitch << 16);
+  }
+  CV_Set(&cv_m_tarnelmouse, "Yes");
+  CV_Set(&cv_m_xaxismode, "xlook");
+  CV_Set(&cv_m_yaxismode, "ymove");
+}
+
+TEST_F(GameTest, JoystickOnlyWithOneScreenAndWhenEnabled) {
+  joyxmove = 512;
+  joyymove = -1024;
+  EXPECT_EQ(build().forwardmove, 0);  // off by default
+  CV_SetValue(&cv_use_joystick, 1);
+  Angle before = localangle[0];
+  TicCommand cmd = build();
+  EXPECT_EQ(cmd.forwardmove, 50);
+  EXPECT_EQ(static_cast<int32_t>(localangle[0] - before), -(512 * 5 / 4) * 65536);
+  hold(KEY_ALT);
+  cmd = build();
+  EXPECT_EQ(cmd.sidemove, 20);  // 40 x 512 / 1024
+  CV_SetValue(&cv_joystickfreelook, 1);
+  cmd = build();
+  EXPECT_EQ(cmd.forwardmove, 0);
+  EXPECT_EQ(cmd.aiming, -1024);
+  CV_SetValue(&cv_joystickfreelook, 0);
+  CV_SetValue(&cv_use_joystick, 0);
+  joyxmove = joyymove = 0;
+}
+
 TEST_F(GameTest, LookKeysClampKeepAndCentreThePitch) {
   hold(231);  // PGUP
   TicCommand cmd = build(20);
