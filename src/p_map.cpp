@@ -82,13 +82,13 @@ struct CheckState {
   Line* blocking;
   Line* ceiling;
   bool floatok;
-  std::vector<int32_t> spec;
+  std::vector<int32_t> touched;
 
   static CheckState save() {
     CheckState s{tmthing, tmflags, tmx, tmy, {tmbbox[0], tmbbox[1], tmbbox[2], tmbbox[3]},
                  tmfloorz, tmceilingz, tmsectorfloorz, tmsectorceilingz, tmdropoffz,
                  tmfloorthing, blockingline, ceilingline, ::floatok, {}};
-    s.spec.assign(spechit, spechit + numspechit);
+    s.touched.assign(spechit, spechit + numspechit);
     return s;
   }
   void restore() const {
@@ -107,7 +107,7 @@ struct CheckState {
     ceilingline = ceiling;
     ::floatok = floatok;
     numspechit = 0;
-    for (int32_t line : spec) {
+    for (int32_t line : touched) {
       if (numspechit >= maxspechit) break;  // never: the array only grows
       spechit[numspechit++] = line;
     }
@@ -649,7 +649,14 @@ void P_SlideMove(MapObject* mo) {
 
 // ---- Touching-sector lists ------------------------------------------------------
 
-void P_Initsecnode() { headsecnode = nullptr; }
+void P_Initsecnode() {
+  headsecnode = nullptr;
+  // The zone frees the old level: nothing left here may point into it.
+  sector_list = nullptr;
+  tmthing = tmfloorthing = slidemo = onmobj = nullptr;
+  blockingline = ceilingline = bestslideline = secondslideline = nullptr;
+  numspechit = 0;
+}
 
 SectorNode* P_GetSecnode() {
   if (headsecnode) {

@@ -91,7 +91,8 @@ extern SectorNode* sector_list;
 extern bool crushchange;
 extern bool nofit;
 
-// Empties the free list (level set-up; the zone frees the nodes).
+// Level set-up: empties the free list (the zone frees the nodes) and drops
+// the check state of the old level.
 void P_Initsecnode();
 SectorNode* P_GetSecnode();
 void P_PutSecnode(SectorNode* node);
