@@ -1,5 +1,6 @@
 #include "g_game.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <glib.h>
@@ -14,11 +15,10 @@
 #include "f_finale.h"
 #include "g_input.h"
 #include "hu_stuff.h"
-#include "m_cheat.h"
-#include "m_menu.h"
-#include "st_stuff.h"
 #include "i_system.h"
 #include "info.h"
+#include "m_cheat.h"
+#include "m_menu.h"
 #include "m_misc.h"
 #include "m_random.h"
 #include "p_inter.h"
@@ -33,6 +33,7 @@
 #include "r_point.h"
 #include "s_sound.h"
 #include "sounds.h"
+#include "st_stuff.h"
 #include "tables.h"
 #include "w_wad.h"
 #include "wi_stuff.h"
@@ -68,7 +69,6 @@ void G_LoadGame(int) {}
 
 // The saved-game writer is not built yet.
 void G_DoSaveGame(int, const char*) {}
-
 
 static int ask(Responder responder, InputEvent* ev) { return responder && responder(ev); }
 

@@ -1,6 +1,7 @@
 // The tic-command builder, the level flow tables (next map, finale,
 // intermission, par times), player reborn and the choice of spawn spots on
 // generated maps.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -422,6 +423,34 @@ TEST_F(GameTest, MapNamesHaveTwoDigits) {
   EXPECT_STREQ(G_BuildMapName(1, 31), "MAP31");
   gamemode = retail;
   EXPECT_STREQ(G_BuildMapName(4, 2), "E4M2");
+}
+
+TEST_F(GameTest, TickerHandsOutCommandsAndNamesTurboPlayers) {
+  gamestate = GS_NULL;  // no screen ticker runs
+  playeringame[1] = 1;
+  g_strlcpy(player_names[1], "speedy", MAXPLAYERNAME);
+  const Tic saved = gametic;
+  int announced = 0;
+  for (Tic t = 0; t < 256; t++) {
+    gametic = t;
+    TicCommand* row = netcmds[t % BACKUPTICS];
+    row[0] = TicCommand{};
+    row[0].forwardmove = 50;
+    row[1] = TicCommand{};
+    row[1].forwardmove = 51;
+    row[1].buttons = static_cast<uint16_t>(t);
+    players[0].message = nullptr;
+    G_Ticker();
+    EXPECT_EQ(players[1].cmd.buttons, static_cast<uint16_t>(t));
+    if (players[0].message) {
+      EXPECT_STREQ(players[0].message, "speedy is turbo!");
+      EXPECT_EQ(t % 128, 32u);
+      announced++;
+    }
+  }
+  EXPECT_EQ(announced, 2);
+  gametic = saved;
+  for (int i = 0; i < BACKUPTICS; i++) netcmds[i][0] = netcmds[i][1] = TicCommand{};
 }
 
 TEST_F(GameTest, RebornKeepsScoresAndResetsTheRest) {
