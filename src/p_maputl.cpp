@@ -191,14 +191,20 @@ void P_UnsetThingPosition(MapObject* thing) {
     thing->snext = nullptr;
     thing->sprev = nullptr;
     // The nodes wait in sector_list for the next link, which reuses them.
+    // Nodes still pending there belong to nobody now (a thing unlinked
+    // twice): they leave the sectors' lists first.
+    if (sector_list) P_DelSeclist(sector_list);
     sector_list = thing->touching_sectorlist;
     thing->touching_sectorlist = nullptr;
   }
-  if (!(thing->flags & MF_NOBLOCKMAP)) {
+  // A thing in no cell (outside the blockmap, or unlinked already) has no
+  // neighbours to mend; its bnext and bprev keep their values for an
+  // iteration that is passing over it.
+  if (!(thing->flags & MF_NOBLOCKMAP) && thing->blockcell >= 0) {
     if (thing->bnext) thing->bnext->bprev = thing->bprev;
     if (thing->bprev)
       thing->bprev->bnext = thing->bnext;
-    else if (thing->blockcell >= 0 && blocklinks && blocklinks[thing->blockcell] == thing)
+    else if (blocklinks && blocklinks[thing->blockcell] == thing)
       blocklinks[thing->blockcell] = thing->bnext;
     thing->blockcell = -1;
   }

@@ -240,6 +240,16 @@ TEST_F(TraceTest, ThingsLinkIntoSectorAndCellAndUnlinkFromTheCellTheyWereIn) {
   EXPECT_EQ(sectorThings(&sectors[2]), (std::vector<MapObject*>{b}));
   spawn(610, 64, T_SOLID);
 
+  // Unlinking twice leaves the lists whole and the thing can be linked again.
+  P_UnsetThingPosition(a);
+  P_UnsetThingPosition(a);
+  EXPECT_EQ(blocklinks[cell], nullptr);
+  EXPECT_TRUE(sectorThings(&sectors[0]).empty());
+  EXPECT_EQ(sectors[0].touching_thinglist, nullptr);
+  P_SetThingPosition(a);
+  EXPECT_EQ(blocklinks[cell], a);
+  EXPECT_EQ(touching(a), (std::vector<int>{0}));
+
   harness::FatalTrap trap;
   try {
     P_SetThingPosition(b);
