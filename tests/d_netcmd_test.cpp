@@ -394,6 +394,23 @@ TEST_F(Commands, ConfigurationBindingLinesReadBackForFourPlayers) {
   CV_Set(&cv_controlperkey, "One");
 }
 
+TEST_F(Commands, MapOfAnExternalFileStartsItsFirstMap) {
+  wadwriter::Archive ext;
+  wadwriter::addMap(ext, "MAP07", room(-32, 96));
+  ASSERT_TRUE(ext.write(dir->file("ext.wad")));
+  run("map \"" + dir->file("ext.wad") + "\"");
+  ASSERT_EQ(gamestate, GS_LEVEL);
+  EXPECT_EQ(std::string(gamemapname), dir->file("ext.wad"));
+  EXPECT_EQ(gamemap, 1);
+  ASSERT_TRUE(players[0].mo);
+  EXPECT_EQ(players[0].mo->x, -32 * U);
+  EXPECT_EQ(players[0].mo->y, 96 * U);
+  // A map of the archives afterwards forgets the file.
+  run("map MAP01");
+  EXPECT_EQ(gamemapname[0], '\0');
+  EXPECT_EQ(players[0].mo->x, 0);
+}
+
 TEST_F(Commands, AddfileLoadsAnArchiveDuringPlay) {
   harness::ConsoleCapture out;
   run("addfile");
