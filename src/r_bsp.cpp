@@ -1,7 +1,11 @@
 // BSP traversal, wall clipping and sector substitution.
 #include "r_bsp.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "command.h"
 #include "console.h"
@@ -398,19 +402,96 @@ Sector* R_FakeFlat(Sector* sec, Sector* tempsec, int* floorlightlevel, int* ceil
   return sec;
 }
 
+namespace {
+
+// 3D-floor flag bits that decide the light bands.
+constexpr int32_t FF_NOSHADE = 0x20;
+constexpr int32_t FF_SHADEKEEPERS = 0x40 | 0x80 | 0x100;
+constexpr int32_t FF_DOUBLESHADOW = 0x10000;
+
+bool castsBand(const FakeFloor* rover) {
+  if (!(rover->flags & FF_EXISTS)) return false;
+  return !(rover->flags & FF_NOSHADE) || (rover->flags & FF_SHADEKEEPERS);
+}
+
+ExtraColormap* colormapNumbered(int32_t n) {
+  return n >= 0 && n < num_extra_colormaps ? &extra_colormaps[n] : nullptr;
+}
+
+}  // namespace
+
 void R_Prep3DFloors(Sector* sector) {
-  // Without 3D floors the list is the one band of the sector itself; the
-  // bands cast by 3D floors come with the 3D-floor records.
-  if (sector->numlights != 1 || !sector->lightlist) {
-    sector->lightlist = static_cast<LightListEntry*>(Z_Malloc(sizeof(LightListEntry), PU_LEVEL, nullptr));
-    sector->numlights = 1;
+  int count = 1;
+  for (const FakeFloor* rover = sector->ffloors; rover; rover = rover->next) {
+    if (!castsBand(rover)) continue;
+    ++count;
+    if (rover->flags & FF_DOUBLESHADOW) ++count;
   }
-  LightListEntry& entry = sector->lightlist[0];
-  entry.height = sector->ceilingheight + 1;
-  entry.lightlevel = &sector->lightlevel;
-  entry.extra_colormap = sector->extra_colormap;
-  entry.flags = 0;
-  entry.caster = nullptr;
+  if (count != sector->numlights || !sector->lightlist) {
+    if (sector->lightlist) Z_Free(sector->lightlist);
+    sector->lightlist = static_cast<LightListEntry*>(
+        Z_Malloc(sizeof(LightListEntry) * static_cast<size_t>(count), PU_LEVEL, nullptr));
+  }
+  std::memset(sector->lightlist, 0, sizeof(LightListEntry) * static_cast<size_t>(count));
+  sector->numlights = count;
+
+  LightListEntry* list = sector->lightlist;
+  list[0].height = sector->ceilingheight + 1;
+  list[0].lightlevel = &sector->lightlevel;
+  list[0].extra_colormap = sector->extra_colormap;
+
+  // The entry above each double-band floor's top band, for its bottom one.
+  std::vector<std::pair<const FakeFloor*, int>> remembered;
+  Fixed maxheight = MAXINT;
+  for (int i = 1; i < count; ++i) {
+    FakeFloor* best = nullptr;
+    Fixed bestheight = MININT;
+    bool bestbottom = false;
+    for (FakeFloor* rover = sector->ffloors; rover; rover = rover->next) {
+      if (!castsBand(rover) || !rover->topheight) continue;
+      Fixed height = *rover->topheight;
+      bool bottom = false;
+      if ((rover->flags & FF_DOUBLESHADOW) && !(height < maxheight && height > bestheight) && rover->bottomheight) {
+        height = *rover->bottomheight;
+        bottom = true;
+      }
+      if (height < maxheight && height > bestheight) {
+        best = rover;
+        bestheight = height;
+        bestbottom = bottom;
+      }
+    }
+    if (!best) {
+      sector->numlights = i;
+      break;
+    }
+    maxheight = bestheight;
+    LightListEntry& entry = list[i];
+    entry.height = bestheight;
+    entry.flags = best->flags;
+    entry.caster = best;
+    Sector* control = best->model >= 0 && best->model < numsectors ? &sectors[best->model] : nullptr;
+    if (control) control->extra_colormap = colormapNumbered(control->midmap);
+    if ((best->flags & FF_NOSHADE) || !best->toplightlevel) {
+      entry.lightlevel = list[i - 1].lightlevel;
+      entry.extra_colormap = list[i - 1].extra_colormap;
+    } else {
+      entry.lightlevel = best->toplightlevel;
+      entry.extra_colormap = control ? control->extra_colormap : nullptr;
+    }
+    if (best->flags & FF_DOUBLESHADOW) {
+      auto at = std::find_if(remembered.begin(), remembered.end(), [best](const auto& r) { return r.first == best; });
+      if (bestbottom && at != remembered.end()) {
+        entry.lightlevel = list[at->second].lightlevel;
+        entry.extra_colormap = list[at->second].extra_colormap;
+      } else if (!bestbottom) {
+        if (at != remembered.end())
+          at->second = i - 1;
+        else
+          remembered.emplace_back(best, i - 1);
+      }
+    }
+  }
 }
 
 int R_GetPlaneLight(Sector* sector, Fixed planeheight, int underside) {
@@ -435,6 +516,29 @@ void R_Subsector(int num) {
   frontsector = R_FakeFlat(realsector, &fronttemp, &floorlightlevel, &ceilinglightlevel, 0);
   ExtraColormap* floorcolormap = frontsector->extra_colormap;
   ExtraColormap* ceilingcolormap = frontsector->extra_colormap;
+
+  if (frontsector->ffloors) {
+    if (realsector->moved) {
+      realsector->numlights = frontsector->numlights = 0;
+      R_Prep3DFloors(frontsector);
+      realsector->lightlist = frontsector->lightlist;
+      realsector->numlights = frontsector->numlights;
+      realsector->moved = frontsector->moved = 0;
+    }
+    // The bands that light the floor and the ceiling.
+    const int floorband = R_GetPlaneLight(frontsector, frontsector->floorheight, 0);
+    if (floorband >= 0 && frontsector->lightlist) {
+      const LightListEntry& band = frontsector->lightlist[floorband];
+      if (frontsector->floorlightsec == -1 && band.lightlevel) floorlightlevel = *band.lightlevel;
+      floorcolormap = band.extra_colormap;
+    }
+    const int ceilingband = R_GetPlaneLight(frontsector, frontsector->ceilingheight, 0);
+    if (ceilingband >= 0 && frontsector->lightlist) {
+      const LightListEntry& band = frontsector->lightlist[ceilingband];
+      if (frontsector->ceilinglightsec == -1 && band.lightlevel) ceilinglightlevel = *band.lightlevel;
+      ceilingcolormap = band.extra_colormap;
+    }
+  }
   realsector->extra_colormap = frontsector->extra_colormap;
 
   const Sector* transfer = sectorAt(frontsector->heightsec);

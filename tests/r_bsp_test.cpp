@@ -16,6 +16,7 @@
 #include "r_main.h"
 #include "r_plane.h"
 #include "r_segs.h"
+#include "z_zone.h"
 #include "r_colormap.h"
 #include "d_player.h"
 #include "g_game.h"
@@ -407,6 +408,82 @@ TEST_F(FakeFlatTest, ThreeZoneWaterAndColormapOnlyModes) {
   EXPECT_EQ(cl, 160);
   level[0].midmap = 7;  // past the colormaps in use
   EXPECT_EQ(seenFrom(100)->extra_colormap, nullptr);
+}
+
+// ---- Light bands of 3D floors --------------------------------------------------
+
+TEST_F(FakeFlatTest, ThreeDFloorsCastBandsTopDown) {
+  if (!l_MainZone) l_MainZone = ZP_NewZone(8u << 20);
+  Sector& target = level[0];
+  target.heightsec = -1;
+  target.ceilingheight = 200 * FRACUNIT;
+  Fixed heights[] = {100 * FRACUNIT, 80 * FRACUNIT, 60 * FRACUNIT, 40 * FRACUNIT, 120 * FRACUNIT};
+  int16_t lights[] = {50, 30, 10};
+  FakeFloor a{}, b{}, noshade{}, gone{};
+  a.topheight = &heights[0];
+  a.bottomheight = &heights[1];
+  a.toplightlevel = &lights[0];
+  a.flags = FF_EXISTS;
+  a.model = 1;
+  b.topheight = &heights[2];
+  b.bottomheight = &heights[3];
+  b.toplightlevel = &lights[1];
+  b.flags = FF_EXISTS | 0x10000;  // its bottom ends a band too
+  b.model = 2;
+  noshade.topheight = &heights[4];
+  noshade.toplightlevel = &lights[2];
+  noshade.flags = FF_EXISTS | 0x20;  // casts no band
+  gone.topheight = &heights[4];
+  gone.toplightlevel = &lights[2];  // not present
+  a.next = &noshade;
+  noshade.next = &b;
+  b.next = &gone;
+  target.ffloors = &a;
+  level[2].midmap = 0;  // the second floor's control sector has a colour map
+
+  R_Prep3DFloors(&target);
+  ASSERT_EQ(target.numlights, 4);
+  const LightListEntry* l = target.lightlist;
+  EXPECT_EQ(l[0].height, 200 * FRACUNIT + 1);
+  EXPECT_EQ(l[0].lightlevel, &target.lightlevel);
+  EXPECT_EQ(l[0].caster, nullptr);
+  EXPECT_EQ(l[1].height, 100 * FRACUNIT);
+  EXPECT_EQ(l[1].lightlevel, &lights[0]);
+  EXPECT_EQ(l[1].caster, &a);
+  EXPECT_EQ(l[2].height, 60 * FRACUNIT);
+  EXPECT_EQ(l[2].lightlevel, &lights[1]);
+  EXPECT_EQ(l[2].extra_colormap, &extra_colormaps[0]);
+  EXPECT_EQ(l[2].flags, FF_EXISTS | 0x10000);
+  EXPECT_EQ(l[3].height, 40 * FRACUNIT);  // the bottom of the double band
+  EXPECT_EQ(l[3].lightlevel, &lights[0]);  // lit again as above its top
+  EXPECT_EQ(l[3].caster, &b);
+
+  struct Case {
+    Fixed height;
+    int underside, band;
+  };
+  // A face exactly at a band's top takes the band above when seen from
+  // above and the band below when seen from underneath.
+  const Case cases[] = {{250 * FRACUNIT, 0, 0}, {100 * FRACUNIT, 0, 0}, {100 * FRACUNIT, 1, 1},
+                        {50 * FRACUNIT, 0, 2},  {0, 0, 3},              {40 * FRACUNIT, 1, 3},
+                        {40 * FRACUNIT, 0, 2}};
+  for (const Case& c : cases)
+    EXPECT_EQ(R_GetPlaneLight(&target, c.height, c.underside), c.band) << (c.height >> 16) << " " << c.underside;
+
+  // Moving a floor up past another reorders the bands; the list is reused.
+  heights[2] = 150 * FRACUNIT;
+  LightListEntry* before = target.lightlist;
+  R_Prep3DFloors(&target);
+  EXPECT_EQ(target.lightlist, before);
+  EXPECT_EQ(target.lightlist[1].caster, &b);
+  EXPECT_EQ(target.lightlist[2].caster, &a);
+  // A floor that no longer exists shortens the list.
+  b.flags = 0;
+  R_Prep3DFloors(&target);
+  EXPECT_EQ(target.numlights, 2);
+  Sector lone{};
+  EXPECT_EQ(R_GetPlaneLight(&lone, 0, 0), -1);
+  target.ffloors = nullptr;
 }
 
 }  // namespace

@@ -580,3 +580,44 @@ TEST(RenderFrame, ShortFlatLumpsDrawAsPaddedSquares) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderFrame, ThreeDFloorBandsLightTheSectorPlanes) {
+  if (!l_MainZone) l_MainZone = ZP_NewZone(8u << 20);
+  rworld::World w;
+  const Scene scene = oneSidedRoom();
+  setScene(w, scene);
+  w.setMode(320, 200);
+  Fixed top = 20 * FRACUNIT, bottom = 10 * FRACUNIT;
+  int16_t light = 48;
+  FakeFloor slab{};
+  slab.topheight = &top;
+  slab.bottomheight = &bottom;
+  slab.toplightlevel = &light;
+  slab.flags = FF_EXISTS;
+  slab.model = 0;
+  Sector& room = w.sectorstore[0];
+  room.ffloors = &slab;
+  room.moved = 1;
+  w.render(w.placePlayer(0, 0, scene.eyez, 0));
+  EXPECT_EQ(room.moved, 0);
+  ASSERT_EQ(room.numlights, 2);
+  int floors = 0, ceilings = 0;
+  for (Visplane* chain : visplanes)
+    for (Visplane* pl = chain; pl; pl = pl->next) {
+      if (pl->picnum == room.floorpic && pl->minx <= pl->maxx) {
+        EXPECT_EQ(pl->lightlevel, 48) << "the floor lies under the slab";
+        ++floors;
+      }
+      if (pl->picnum == room.ceilingpic && pl->minx <= pl->maxx) {
+        EXPECT_EQ(pl->lightlevel, 160) << "the ceiling lies above it";
+        ++ceilings;
+      }
+    }
+  EXPECT_GT(floors, 0);
+  EXPECT_GT(ceilings, 0);
+  room.ffloors = nullptr;
+}
+
+}  // namespace
