@@ -179,19 +179,20 @@ TEST_F(MapTest, CrossingSpecialsFireOnceEachInReverseOrderOnASideChange) {
 }
 
 TEST_F(MapTest, AKillOrPickupDuringTheThingCheckDoesNotDisturbTheMove) {
-  // The picker steps onto raised floor B and picks up an item there; the
-  // pickup spawns and moves a thing in room A, running checks of its own.
+  // The picker walks on raised floor B, away from its lines, and picks up
+  // an item; the pickup spawns and moves a thing in room A, running checks
+  // of its own.
   B->floorheight = 16 * U;
   B->ceilingheight = 100 * U;
-  MapObject* picker = spawn(240, 128, T_SOLID);
+  MapObject* picker = spawn(370, 128, T_SOLID);
   picker->flags |= MF_PICKUP;
-  spawn(300, 128, T_ITEM);
+  spawn(400, 128, T_ITEM);
   onTouch = [](MapObject* special, MapObject*) {
     P_RemoveMobj(special);
     MapObject* dropped = spawn(64, 64, T_SOLID);
     P_TryMove(dropped, 70 * U, 64 * U, false);
   };
-  ASSERT_TRUE(P_TryMove(picker, 300 * U, 128 * U, false));
+  ASSERT_TRUE(P_TryMove(picker, 384 * U, 128 * U, false));
   EXPECT_EQ(touches.size(), 1u);
   EXPECT_EQ(picker->floorz, 16 * U);
   EXPECT_EQ(picker->ceilingz, 100 * U);
