@@ -620,6 +620,41 @@ TEST_F(SpawnTest, DeathmatchStartsAreUsedAndCheckedAgainstBodies) {
   EXPECT_EQ(deathmatchstarts[0]->type, 1);
 }
 
+TEST_F(SpawnTest, CooperativeRebirthLeavesTheCorpseAndSpawnsAtTheStart) {
+  wadwriter::Map m = room();
+  m.addThing(0, 0, 1);
+  m.addThing(128, 0, 2);
+  playeringame[1] = 1;
+  multiplayer = 1;
+  ASSERT_EQ(load(m), 1);
+  Player& p = players[1];
+  ASSERT_TRUE(p.mo);
+  MapObject* initial = p.mo;
+  P_SetTarget(&p.mo, nullptr);
+  P_RemoveMobj(initial);
+  // The player died elsewhere in the room.
+  MapObject* corpse = P_SpawnMobj(300 * U, 300 * U, SPAWN_ONFLOOR, MT_PLAYER);
+  corpse->player = &p;
+  corpse->flags2 |= MF2_NOTDRAWN;
+  P_SetTarget(&p.mo, corpse);
+  p.playerstate = PST_REBORN;
+  p.weaponowned[3] = 1;
+  p.killcount = 5;
+  const int32_t queued = bodyqueslot;
+  G_DoReborn(1);
+  EXPECT_EQ(corpse->player, nullptr);
+  EXPECT_EQ(corpse->flags2 & MF2_NOTDRAWN, 0u);
+  EXPECT_FALSE(P_MobjRemoved(corpse));
+  EXPECT_EQ(bodyque[queued % BODYQUESIZE], corpse);
+  EXPECT_EQ(bodyqueslot, queued + 1);
+  ASSERT_TRUE(p.mo && p.mo != corpse);
+  EXPECT_EQ(p.mo->x, 128 * U);
+  EXPECT_EQ(p.mo->player, &p);
+  EXPECT_EQ(p.playerstate, PST_LIVE);
+  EXPECT_EQ(p.weaponowned[3], 0);
+  EXPECT_EQ(p.killcount, 5);
+}
+
 TEST_F(SpawnTest, TheThirtyThirdBodyRemovesTheFirst) {
   wadwriter::Map m = room();
   m.addThing(0, 0, 1);
