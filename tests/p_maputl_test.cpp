@@ -2,6 +2,7 @@
 // and blocks, blockmap iteration and ordered path traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "p_world.h"
@@ -163,6 +164,15 @@ TEST_F(TraceTest, TracesReportLinesAndThingsNearestFirst) {
   EXPECT_FALSE(hits[1].line);
   EXPECT_EQ(hits[1].index, T_SOLID);
   EXPECT_FALSE(hits[4].line);
+
+  // A slanted trace passes several cells that list the same lines: each
+  // line is reported once.
+  hits.clear();
+  EXPECT_TRUE(P_PathTraverse(100 * U, 10 * U, 1200 * U, 250 * U, TRAVERSE_LINES, record));
+  std::vector<int> crossed;
+  for (const Hit& h : hits) crossed.push_back(lines[h.index].v1->x / U);
+  std::sort(crossed.begin(), crossed.end());
+  EXPECT_EQ(crossed, (std::vector<int>{256, 512, 768, 1024}));
 
   // A callback that stops the walk stops the trace.
   hits.clear();
