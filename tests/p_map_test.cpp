@@ -26,6 +26,8 @@ struct Damage {
 };
 std::vector<Damage> damages;
 
+std::vector<std::pair<MapObject*, const Line*>> shots;
+
 std::vector<std::pair<MapObject*, MapObject*>> touches;
 void (*onTouch)(MapObject* special, MapObject* toucher) = nullptr;
 }  // namespace
@@ -34,6 +36,7 @@ void P_CrossSpecialLine(int linenum, int side, MapObject* thing) {
   crossings.push_back({linenum, side, thing});
   if (onCross) onCross(linenum);
 }
+void P_ShootSpecialLine(MapObject* thing, Line* line) { shots.emplace_back(thing, line); }
 int P_DamageMobj(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage) {
   damages.push_back({target, inflictor, source, damage});
   return 1;
@@ -63,6 +66,7 @@ struct MapTest : ::testing::Test {
     crossings.clear();
     damages.clear();
     touches.clear();
+    shots.clear();
     onCross = nullptr;
     onTouch = nullptr;
     leveltime = 0;
@@ -257,6 +261,25 @@ TEST_F(MapTest, MissilesSpareTheirShooterAndItsKinUnlessInfighting) {
   // Over the top of a thing: passes.
   missile->z = 57 * U;
   EXPECT_TRUE(P_CheckPosition(missile, 200 * U, 64 * U));
+}
+
+TEST_F(MapTest, APlayersMissileStoppedByAWallShootsItsSpecial) {
+  const int wall = lineAt(0, 0, 256, 0);
+  ASSERT_GE(wall, 0);
+  lines[wall].special = 46;
+  Player player{};
+  MapObject* shooter = spawn(128, 128, T_SOLID);
+  MapObject* missile = spawn(128, 20, T_MISSILE, 20 * U);
+  P_SetTarget(&missile->target, shooter);
+  EXPECT_FALSE(P_TryMove(missile, 128 * U, 5 * U, false));
+  EXPECT_TRUE(shots.empty());  // a monster's missile shoots no specials
+  shooter->player = &player;
+  EXPECT_FALSE(P_TryMove(missile, 128 * U, 5 * U, false));
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].first, shooter);
+  EXPECT_EQ(shots[0].second, &lines[wall]);
+  EXPECT_EQ(blockingline, &lines[wall]);
+  shooter->player = nullptr;
 }
 
 TEST_F(MapTest, AChargingThingStopsAtWhatItHits) {
