@@ -55,6 +55,7 @@ std::vector<std::unique_ptr<int32_t[]>> frontscalestore;  // one per drawseg slo
 std::vector<int16_t> openingstore;
 std::vector<int16_t> floorclipstore, ceilingclipstore, lastfloorstore, lastceilingstore;
 std::vector<int32_t> frontscalecolumns;
+std::vector<ColumnLight> lightstore;  // dc_lightlist
 int bufferwidth;
 
 int midtexture, toptexture, bottomtexture;
@@ -128,6 +129,55 @@ void drawColumn(int tex, Fixed texturemid, int texturecolumn, int yl, int yh) {
   dc_source = R_GetColumn(tex, texturecolumn);
   dc_texheight = textureheight ? textureheight[tex] >> FRACBITS : 0;
   if (dc_source && colfunc) colfunc();
+}
+
+// The light bands of the front sector's 3D floors that cross this wall, in
+// 20.12 screen rows at rw_x with their steps per column.
+void setupLightBands() {
+  dc_numlights = 0;
+  const int n = frontsector->numlights;
+  if (n <= 0 || !frontsector->lightlist) return;
+  if (lightstore.size() < static_cast<size_t>(n)) lightstore.resize(static_cast<size_t>(n));
+  dc_lightlist = lightstore.data();
+  dc_maxlights = static_cast<int>(lightstore.size());
+  const LightListEntry* list = frontsector->lightlist;
+  const Fixed top = centeryfrac / 16;
+  for (int i = 0; i < n; ++i) {
+    const LightListEntry& light = list[i];
+    if (i > 0) {
+      if (light.height < frontsector->floorheight) continue;
+      if (light.height > frontsector->ceilingheight && i + 1 < n && list[i + 1].height > frontsector->ceilingheight)
+        continue;
+    }
+    ColumnLight& band = dc_lightlist[dc_numlights++];
+    band = ColumnLight{};
+    const Fixed rel = (light.height - viewz) / 16;
+    band.height = top - FixedMul(rel, rw_scale);
+    band.heightstep = -FixedMul(rw_scalestep, rel);
+    band.flags = light.flags;
+    const FakeFloor* caster = light.caster;
+    if (caster && (caster->flags & FF_SOLID) && caster->bottomheight) {
+      const Fixed brel = (*caster->bottomheight - viewz) / 16;
+      band.botheight = top - FixedMul(brel, rw_scale);
+      band.botheightstep = -FixedMul(rw_scalestep, brel);
+    }
+    band.lightlevel = light.lightlevel ? *light.lightlevel : 0;
+    band.extra_colormap = light.extra_colormap;
+    // Fog adds no extra light; neither does a fog floor's band except where
+    // the band is that floor's bottom.
+    const bool fogmap = band.extra_colormap && band.extra_colormap->fog;
+    const bool fogfloor = caster && (caster->flags & 0x1000) && caster->bottomheight &&
+                          light.height != *caster->bottomheight;
+    int lightnum = (band.lightlevel >> LIGHTSEGSHIFT) + (fogmap || fogfloor ? 0 : extralight);
+    if (!band.extra_colormap) {
+      if (curline->v1->y == curline->v2->y)
+        --lightnum;
+      else if (curline->v1->x == curline->v2->x)
+        ++lightnum;
+    }
+    band.lightnum = clampLight(lightnum);
+  }
+  if (dc_numlights) colfunc = R_DrawColumnShadowed_8;
 }
 
 }  // namespace
@@ -205,6 +255,17 @@ void R_RenderSegLoop() {
       dc_iscale = static_cast<Fixed>(0xffffffffu / static_cast<uint32_t>(rw_scale > 0 ? rw_scale : 1));
     }
 
+    if (segtextured && dc_numlights) {
+      int index = rw_scale >> LIGHTSCALESHIFT;
+      if (index >= MAXLIGHTSCALE) index = MAXLIGHTSCALE - 1;
+      if (index < 0) index = 0;
+      for (int i = 0; i < dc_numlights; ++i) {
+        ColumnLight& band = dc_lightlist[i];
+        band.rcolormap = fixedcolormap ? fixedcolormap
+                                       : intoExtraColormap(scalelight[band.lightnum][index], band.extra_colormap);
+      }
+    }
+
     frontscale[x] = rw_scale;
 
     if (onesided) {
@@ -241,6 +302,12 @@ void R_RenderSegLoop() {
       }
 
       if (maskedcol) maskedcol[x - ds_p->x1] = static_cast<int16_t>(texturecolumn);
+    }
+
+    for (int i = 0; i < dc_numlights; ++i) {
+      ColumnLight& band = dc_lightlist[i];
+      band.height += band.heightstep;
+      if (band.flags & FF_SOLID) band.botheight += band.botheightstep;
     }
 
     rw_scale += rw_scalestep;
@@ -428,6 +495,8 @@ void R_StoreWallRange(int start, int stop) {
   bottomstep = -FixedMul(rw_scalestep, worldbottom);
   bottomfrac = (centeryfrac / 16) - FixedMul(worldbottom, rw_scale);
 
+  setupLightBands();
+
   if (backsector) {
     worldhigh >>= 4;
     worldlow >>= 4;
@@ -463,6 +532,7 @@ void R_StoreWallRange(int start, int stop) {
     R_RenderSegLoop();
   }
   colfunc = basecolfunc;
+  dc_numlights = 0;
 
   if (((ds->silhouette & SIL_TOP) || maskedtexture) && ds->sprtopclip == DS_NONE) {
     ds->sprtopclip = takeOpenings(count);

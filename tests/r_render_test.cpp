@@ -621,3 +621,46 @@ TEST(RenderFrame, ThreeDFloorBandsLightTheSectorPlanes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderFrame, WallsChangeLightWhereA3DFloorBandCrossesThem) {
+  if (!l_MainZone) l_MainZone = ZP_NewZone(8u << 20);
+  // Light table n adds n to the colour, so each table shows.
+  auto draw = [](bool withslab) {
+    rworld::World w;
+    const Scene scene = oneSidedRoom();
+    setScene(w, scene);
+    w.setColormap([](int n, int c) { return static_cast<uint8_t>(c + n); });
+    w.setMode(320, 200);
+    static Fixed top, bottom;
+    static int16_t light;
+    static FakeFloor slab;
+    top = 20 * FRACUNIT;
+    bottom = 10 * FRACUNIT;
+    light = 48;
+    slab = FakeFloor{};
+    slab.topheight = &top;
+    slab.bottomheight = &bottom;
+    slab.toplightlevel = &light;
+    slab.flags = FF_EXISTS;
+    if (withslab) {
+      w.sectorstore[0].ffloors = &slab;
+      w.sectorstore[0].moved = 1;
+    }
+    w.render(w.placePlayer(0, 0, scene.eyez, 0));
+    std::vector<uint8_t> column;
+    for (int y = 0; y < 200; ++y) column.push_back(w.pixel(160, y));
+    w.sectorstore[0].ffloors = nullptr;
+    return column;
+  };
+  const std::vector<uint8_t> plain = draw(false), banded = draw(true);
+  // The wall spans rows 51..134; the band's top projects to row 117.5.
+  for (int y = 51; y <= 117; ++y) EXPECT_EQ(banded[y], plain[y]) << "row " << y;
+  for (int y = 118; y <= 134; ++y) {
+    EXPECT_NE(banded[y], plain[y]) << "row " << y;
+    EXPECT_EQ(banded[y], banded[118]) << "row " << y;
+  }
+}
+
+}  // namespace
