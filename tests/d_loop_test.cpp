@@ -3,6 +3,8 @@
 // and the responder chain with recording responders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +151,11 @@ TEST_F(Scheduler, SingleTicsRunsTheBufferWithoutAClockStep) {
   TryRunTics(0);
   EXPECT_EQ(buffer_runs, 1);
   EXPECT_EQ(ticks_run, 0);
+  // Tics still follow the clock, but every loop iteration redraws.
+  for (int i = 0; i < 3; i++) D_BrakLoopIteration();
+  EXPECT_EQ(ticks_run, 0);
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(buffer_runs, 4);
 }
 
 TEST_F(Scheduler, CommandsOnlyForLocalScreensInGame) {
@@ -438,6 +445,44 @@ TEST_F(GameResponder, PauseKeyQueuesThePauseCommandUnlessSomethingUsedIt) {
   send(ev_keydown, KEY_PAUSE);
   COM_BufExecute();
   EXPECT_EQ(pauses, 1);
+}
+
+// ---- The real program ---------------------------------------------------------
+
+// A level started by a "+" line must not be replaced by the title pages the
+// start-up queued before it. A second later the program is still in that
+// level: "kill" works only in a level, and the screen is not the title page.
+TEST(MainLoopProgram, PlusMapStaysInTheLevel) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  const std::string base = harness::buildDir() + "/vantorsample.wad";
+  const std::map<std::string, std::string> isolated = {{"BRAKWADDIR", ""}, {"BRAKWADPATH", ""}};
+  struct Run {
+    harness::RunResult r;
+    std::string shot;
+  };
+  auto run = [&](const std::vector<std::string>& extra) {
+    harness::TempDir dir;
+    dir.write("autoexec.cfg", "wait 35\nscreenshot\nwait 1\nkill\nwait 1\nquit\n");
+    std::vector<std::string> args = {"-iwad", base, "-width", "320", "-height", "200"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Run out{harness::runVantor(args, dir.path, isolated, 120), {}};
+    if (g_file_test(dir.file("BRAK0000.pcx").c_str(), G_FILE_TEST_EXISTS)) out.shot = dir.read("BRAK0000.pcx");
+    return out;
+  };
+  const char* outside = "The Kill command cannot be used outside a game.";
+
+  const Run level = run({"+map", "E1M1"});
+  EXPECT_EQ(level.r.status, 0) << level.r.out << level.r.err;
+  EXPECT_NE(level.r.out.find("screen shot BRAK0000.pcx saved"), std::string::npos) << level.r.out;
+  EXPECT_EQ(level.r.out.find(outside), std::string::npos) << level.r.out;
+
+  // The same probe on the title pages shows that it tells the two apart.
+  const Run title = run({});
+  EXPECT_EQ(title.r.status, 0) << title.r.out << title.r.err;
+  EXPECT_NE(title.r.out.find(outside), std::string::npos) << title.r.out;
+  ASSERT_FALSE(level.shot.empty());
+  ASSERT_FALSE(title.shot.empty());
+  EXPECT_NE(level.shot, title.shot);
 }
 
 }  // namespace
