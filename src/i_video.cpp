@@ -176,11 +176,15 @@ static CurrentMode current_mode{0, 0, 0};
 static PALETTE current_palette;
 static bool have_palette = false;
 
+static int LibrarySetMode(int card, int width, int height) { return set_gfx_mode(card, width, height, 0, 0); }
+static I_GfxModeSetter gfx_mode_setter = LibrarySetMode;
+
+void I_SetGfxModeSetter(I_GfxModeSetter setter) { gfx_mode_setter = setter ? setter : LibrarySetMode; }
+
 static bool TrySetMode(int width, int height, int fullscreen) {
   request_refresh_rate(70);
   set_color_depth(8);
-  return set_gfx_mode(fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, width, height, 0, 0) ==
-         0;
+  return gfx_mode_setter(fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, width, height) == 0;
 }
 
 static const char* KindName(int fullscreen) { return fullscreen ? "fullscreen" : "windowed"; }

@@ -46,6 +46,11 @@ int I_StartupGraphics();
 // other kind. 1 on success; on failure the previous mode and its screens
 // are kept.
 int I_SetVideoMode(int width, int height, int fullscreen);
+// The call that asks the library for a mode (card, width, height; 0 on
+// success). A test replaces it to see a mode the display refuses; nullptr
+// restores the library's own.
+using I_GfxModeSetter = int (*)(int card, int width, int height);
+void I_SetGfxModeSetter(I_GfxModeSetter setter);
 // Fills the video mode list with the modes the display can show.
 void VID_PrepareModeList();
 // 256 entries of red, green, blue and an ignored byte, 8 bits per channel.

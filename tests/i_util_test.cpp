@@ -85,6 +85,8 @@ TEST_F(KeyboardTest, ScancodesBecomePlatformKeysWithOneReleasePerPress) {
       {1, 'a', 'A', 'a'},        // letters: upper-case platform key, lower-case game key
       {26, 'z', 'Z', 'z'},
       {27, '0', '0', '0'},
+      {5, 0xe9, 'E', 'e'},       // a character above 127 arrives whole
+      {3, 0x20ac, 'C', 'c'},
       {47, 0, 138, 187},         // F1
       {56, 0, 147, 196},         // F10
       {57, 0, 148, 215},         // F11

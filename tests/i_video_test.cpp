@@ -144,6 +144,20 @@ void checkMode(int width, int height, const std::string& title, const harness::T
   EXPECT_EQ(mismatch, "");
 }
 
+std::vector<std::string> refusedAsks;
+
+// Asks the library for every mode but 800x600, which it refuses the way a
+// display without that mode does: the window is already gone.
+int refuse800x600(int card, int width, int height) {
+  refusedAsks.push_back(std::to_string(width) + "x" + std::to_string(height) +
+                        (card == GFX_AUTODETECT_FULLSCREEN ? " fullscreen" : " windowed"));
+  if (width == 800 && height == 600) {
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    return -1;
+  }
+  return set_gfx_mode(card, width, height, 0, 0);
+}
+
 }  // namespace
 
 TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
@@ -198,6 +212,26 @@ TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
   EXPECT_EQ(SCREEN_H, 480);
   I_FinishUpdate();
   EXPECT_EQ(getpixel(screen, 0, 0), 1);
+
+  // A size the library itself refuses in both kinds, after it has already
+  // left the old mode: the old mode comes back with its palette and screens.
+  refusedAsks.clear();
+  I_SetGfxModeSetter(refuse800x600);
+  EXPECT_EQ(I_SetVideoMode(800, 600, 0), 0);
+  I_SetGfxModeSetter(nullptr);
+  EXPECT_EQ(refusedAsks, (std::vector<std::string>{"800x600 windowed", "800x600 fullscreen", "640x480 windowed"}));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(SCREEN_W, 640);
+  EXPECT_EQ(SCREEN_H, 480);
+  EXPECT_EQ(vid.buffer, before);
+  EXPECT_EQ(vid.width, 640);
+  I_FinishUpdate();
+  EXPECT_EQ(getpixel(screen, 0, 0), 1);
+  EXPECT_EQ(getpixel(screen, 639, 479), 200);
+  PALETTE pal;
+  get_palette(pal);
+  EXPECT_EQ(pal[1].r, 63);
+  EXPECT_EQ(pal[3].b, 63);
 
   I_ShutdownGraphics();
   I_SystemPostExit();
