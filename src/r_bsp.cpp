@@ -504,6 +504,56 @@ int R_GetPlaneLight(Sector* sector, Fixed planeheight, int underside) {
   return n - 1;
 }
 
+namespace {
+
+// The band lighting a 3D-floor face: its light level and colour map.
+void faceLight(Fixed height, int* lightlevel, ExtraColormap** colormap) {
+  *lightlevel = frontsector->lightlevel;
+  *colormap = frontsector->extra_colormap;
+  const int band = R_GetPlaneLight(frontsector, height, viewz < height);
+  if (band < 0 || !frontsector->lightlist) return;
+  const LightListEntry& light = frontsector->lightlist[band];
+  if (light.lightlevel) *lightlevel = *light.lightlevel;
+  *colormap = light.extra_colormap;
+}
+
+// Asks for the visible faces of the subsector's 3D floors, bottom face
+// first, at most MAXFFLOORS of them.
+void addFFloorPlanes() {
+  for (FakeFloor* rover = frontsector->ffloors; rover && numffloors < MAXFFLOORS; rover = rover->next) {
+    if (!(rover->flags & FF_EXISTS) || !(rover->flags & FF_RENDERPLANES)) continue;
+    if (!rover->topheight || !rover->bottomheight) continue;
+    const Fixed bottom = *rover->bottomheight;
+    const Fixed top = *rover->topheight;
+    const bool inverted = rover->flags & FF_INVERTPLANES;
+    const bool both = rover->flags & FF_BOTHPLANES;
+    int light;
+    ExtraColormap* colormap;
+    if (bottom <= frontsector->ceilingheight && bottom >= frontsector->floorheight &&
+        ((viewz < bottom && !inverted) || (viewz > bottom && both))) {
+      faceLight(bottom, &light, &colormap);
+      FFloorPlane& slot = ffloor[numffloors++];
+      slot.plane = R_FindPlane(bottom, rover->bottompic ? *rover->bottompic : 0, light,
+                               rover->bottomxoffs ? *rover->bottomxoffs : 0,
+                               rover->bottomyoffs ? *rover->bottomyoffs : 0, colormap, rover);
+      slot.height = bottom;
+      slot.ffloor = rover;
+    }
+    if (numffloors >= MAXFFLOORS) break;
+    if (top >= frontsector->floorheight && top <= frontsector->ceilingheight &&
+        ((viewz > top && !inverted) || (viewz < top && both))) {
+      faceLight(top, &light, &colormap);
+      FFloorPlane& slot = ffloor[numffloors++];
+      slot.plane = R_FindPlane(top, rover->toppic ? *rover->toppic : 0, light, rover->topxoffs ? *rover->topxoffs : 0,
+                               rover->topyoffs ? *rover->topyoffs : 0, colormap, rover);
+      slot.height = top;
+      slot.ffloor = rover;
+    }
+  }
+}
+
+}  // namespace
+
 void R_Subsector(int num) {
   if (num < 0 || num >= numsubsectors) return;
   ++sscount;
@@ -557,6 +607,7 @@ void R_Subsector(int num) {
   }
 
   numffloors = 0;
+  if (frontsector->ffloors) addFFloorPlanes();
   R_AddSprites(realsector, frontsector->lightlevel);
 
   firstseg = nullptr;

@@ -34,6 +34,14 @@ extern Visplane* ceilingplane;
 
 // 3D-floor planes of the subsector being drawn.
 constexpr int MAXFFLOORS = 40;
+// 3D-floor flag bits read by the walk and the walls.
+enum : int32_t {
+  FF_CUTLEVEL = 0x40,       // the floor hides the wall between its faces
+  FF_RENDERPLANES = 0x8,    // its planes are drawn
+  FF_BOTHPLANES = 0x200,    // both faces of a plane are drawn
+  FF_FOG = 0x1000,
+  FF_INVERTPLANES = 0x2000,
+};
 struct FFloorPlane {
   Visplane* plane;
   Fixed height;
@@ -43,6 +51,7 @@ struct FFloorPlane {
   Fixed f_pos, b_pos;  // height - viewz in 20.12 for the front and back sides
   Fixed f_frac, f_step;
   Fixed b_frac, b_step;
+  int marked;  // the back side of the wall being drawn has this face
 };
 extern FFloorPlane ffloor[MAXFFLOORS];
 extern int numffloors;

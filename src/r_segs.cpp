@@ -166,7 +166,7 @@ void setupLightBands() {
     // Fog adds no extra light; neither does a fog floor's band except where
     // the band is that floor's bottom.
     const bool fogmap = band.extra_colormap && band.extra_colormap->fog;
-    const bool fogfloor = caster && (caster->flags & 0x1000) && caster->bottomheight &&
+    const bool fogfloor = caster && (caster->flags & FF_FOG) && caster->bottomheight &&
                           light.height != *caster->bottomheight;
     int lightnum = (band.lightlevel >> LIGHTSEGSHIFT) + (fogmap || fogfloor ? 0 : extralight);
     if (!band.extra_colormap) {
@@ -178,6 +178,43 @@ void setupLightBands() {
     band.lightnum = clampLight(lightnum);
   }
   if (dc_numlights) colfunc = R_DrawColumnShadowed_8;
+}
+
+// Rows of the subsector's 3D-floor faces along this wall, and the faces of
+// the 3D floors behind a two-sided wall, which clip the planes beyond it.
+void setupFFloorRows() {
+  const Fixed top = centeryfrac / 16;
+  for (int i = 0; i < numffloors; ++i) {
+    FFloorPlane& slot = ffloor[i];
+    slot.f_pos >>= 4;
+    slot.f_step = -FixedMul(rw_scalestep, slot.f_pos);
+    slot.f_frac = top - FixedMul(slot.f_pos, rw_scale);
+  }
+  if (!backsector) return;
+  const Sector* owner = backsector->ffloors ? backsector : frontsector;
+  int n = 0;
+  auto mark = [&](Fixed height) {
+    FFloorPlane& slot = ffloor[n++];
+    slot.marked = 1;
+    slot.b_pos = (height - viewz) / 16;
+    slot.b_step = -FixedMul(rw_scalestep, slot.b_pos);
+    slot.b_frac = top - FixedMul(slot.b_pos, rw_scale);
+  };
+  for (const FakeFloor* rover = owner->ffloors; rover && n < MAXFFLOORS; rover = rover->next) {
+    if (!(rover->flags & FF_EXISTS) || !(rover->flags & FF_RENDERPLANES)) continue;
+    if (!rover->topheight || !rover->bottomheight) continue;
+    const bool inverted = rover->flags & FF_INVERTPLANES;
+    const bool both = rover->flags & FF_BOTHPLANES;
+    const Fixed bottom = *rover->bottomheight;
+    const Fixed topface = *rover->topheight;
+    if (bottom <= owner->ceilingheight && bottom >= owner->floorheight &&
+        ((viewz < bottom && !inverted) || (viewz > bottom && both)))
+      mark(bottom);
+    if (n >= MAXFFLOORS) break;
+    if (topface <= owner->ceilingheight && topface >= owner->floorheight &&
+        ((viewz > topface && !inverted) || (viewz < topface && both)))
+      mark(topface);
+  }
 }
 
 }  // namespace
@@ -255,6 +292,29 @@ void R_RenderSegLoop() {
       dc_iscale = static_cast<Fixed>(0xffffffffu / static_cast<uint32_t>(rw_scale > 0 ? rw_scale : 1));
     }
 
+    if (numffloors && firstseg) {
+      firstseg->frontscale[x] = frontscale[x];
+      for (int i = 0; i < numffloors; ++i) {
+        FFloorPlane& slot = ffloor[i];
+        int top, bottom;
+        if (slot.height < viewz) {
+          top = (slot.f_frac >> HEIGHTBITS) + 1;
+          bottom = slot.f_clip[x];
+        } else if (slot.height > viewz) {
+          top = slot.c_clip[x] + 1;
+          bottom = slot.f_frac >> HEIGHTBITS;
+        } else {
+          continue;
+        }
+        if (top < ceilingclip[x] + 1) top = ceilingclip[x] + 1;
+        if (bottom > floorclip[x] - 1) bottom = floorclip[x] - 1;
+        if (top <= bottom) {
+          slot.plane->top[x] = static_cast<uint16_t>(top);
+          slot.plane->bottom[x] = static_cast<uint16_t>(bottom);
+        }
+      }
+    }
+
     if (segtextured && dc_numlights) {
       int index = rw_scale >> LIGHTSCALESHIFT;
       if (index >= MAXLIGHTSCALE) index = MAXLIGHTSCALE - 1;
@@ -302,6 +362,15 @@ void R_RenderSegLoop() {
       }
 
       if (maskedcol) maskedcol[x - ds_p->x1] = static_cast<int16_t>(texturecolumn);
+    }
+
+    for (int i = 0; i < MAXFFLOORS; ++i) {
+      FFloorPlane& slot = ffloor[i];
+      if (slot.marked) {
+        slot.f_clip[x] = slot.c_clip[x] = static_cast<int16_t>(slot.b_frac >> HEIGHTBITS);
+        slot.b_frac += slot.b_step;
+      }
+      slot.f_frac += slot.f_step;
     }
 
     for (int i = 0; i < dc_numlights; ++i) {
@@ -361,6 +430,10 @@ void R_StoreWallRange(int start, int stop) {
   ds->numffloorplanes = 0;
   std::memset(ds->ffloorplanes, 0, sizeof ds->ffloorplanes);
   std::memset(ds->thicksides, 0, sizeof ds->thicksides);
+  for (int i = 0; i < MAXFFLOORS; ++i) {
+    ffloor[i].marked = 0;
+    if (i < numffloors) ffloor[i].f_pos = ffloor[i].height - viewz;
+  }
 
   if (!backsector) {
     midtexture = drawnTexture(sidedef->midtexture);
@@ -496,6 +569,7 @@ void R_StoreWallRange(int start, int stop) {
   bottomfrac = (centeryfrac / 16) - FixedMul(worldbottom, rw_scale);
 
   setupLightBands();
+  setupFFloorRows();
 
   if (backsector) {
     worldhigh >>= 4;
@@ -521,6 +595,16 @@ void R_StoreWallRange(int start, int stop) {
       floorplane = R_CheckPlane(floorplane, rw_x, rw_stopx - 1);
     else
       markfloor = 0;
+  }
+  if (numffloors) {
+    if (!firstseg) {
+      ds->numffloorplanes = numffloors;
+      for (int i = 0; i < numffloors; ++i)
+        ds->ffloorplanes[i] = ffloor[i].plane = R_CheckPlane(ffloor[i].plane, rw_x, rw_stopx - 1);
+      firstseg = ds;
+    } else {
+      for (int i = 0; i < numffloors; ++i) R_ExpandPlane(ffloor[i].plane, rw_x, rw_stopx - 1);
+    }
   }
 
   if (linedef->splats) {

@@ -664,3 +664,47 @@ TEST(RenderFrame, WallsChangeLightWhereA3DFloorBandCrossesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderFrame, ThreeDFloorFacesCollectTheirOpenRows) {
+  if (!l_MainZone) l_MainZone = ZP_NewZone(8u << 20);
+  rworld::World w;
+  const Scene scene = oneSidedRoom();
+  setScene(w, scene);
+  w.setMode(320, 200);
+  Fixed top = 20 * FRACUNIT, bottom = 10 * FRACUNIT;
+  int16_t light = 48, toppic = 5, bottompic = 6;
+  Fixed zero = 0;
+  FakeFloor slab{};
+  slab.topheight = &top;
+  slab.bottomheight = &bottom;
+  slab.toplightlevel = &light;
+  slab.toppic = &toppic;
+  slab.bottompic = &bottompic;
+  slab.topxoffs = slab.topyoffs = slab.bottomxoffs = slab.bottomyoffs = &zero;
+  slab.flags = static_cast<int32_t>(FF_EXISTS) | FF_RENDERPLANES;
+  w.sectorstore[0].ffloors = &slab;
+  w.sectorstore[0].moved = 1;
+  w.render(w.placePlayer(0, 0, scene.eyez, 0));
+  std::vector<Visplane*> faces;
+  for (Visplane* chain : visplanes)
+    for (Visplane* pl = chain; pl; pl = pl->next)
+      if (pl->ffloor == &slab) faces.push_back(pl);
+  // Seen from above only its top face shows, from the wall's foot of the
+  // face (row 117.5) down to the bottom of the view.
+  ASSERT_EQ(faces.size(), 1u);
+  const Visplane* face = faces[0];
+  EXPECT_EQ(face->picnum, 5);
+  EXPECT_EQ(face->height, 20 * FRACUNIT);
+  EXPECT_EQ(face->lightlevel, 160);  // lit by the band above it
+  EXPECT_EQ(face->minx, 0);
+  EXPECT_EQ(face->maxx, 319);
+  for (int x = 0; x < 320; ++x) {
+    ASSERT_EQ(face->top[x], 118) << x;
+    ASSERT_EQ(face->bottom[x], 199) << x;
+  }
+  w.sectorstore[0].ffloors = nullptr;
+}
+
+}  // namespace
