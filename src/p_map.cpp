@@ -859,3 +859,5 @@ bool P_CheckSector(Sector* sector, bool crunch) {
   refitTouching(sector);
   return nofit;
 }
+
+void P_UseLines(Player*) {}

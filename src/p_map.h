@@ -111,3 +111,8 @@ bool PIT_ChangeSector(MapObject* thing);
 // Re-fit the things of a sector after its heights changed; return nofit.
 bool P_ChangeSector(Sector* sector, bool crunch);
 bool P_CheckSector(Sector* sector, bool crunch);
+
+// ---- Actions ---------------------------------------------------------------------------
+
+// The use action of a player: presses the special line in front of it.
+void P_UseLines(Player* player);

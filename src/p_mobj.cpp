@@ -604,8 +604,7 @@ int32_t P_MobjFlagsExtendedToNatural(MapObject* mobj) {
 
 // ---- Movement, missiles and spawning: bodies arrive with those modules -------------------
 
-void P_XYMovement(MapObject*) {}
-void P_ZMovement(MapObject*) {}
-void P_MobjCheckWater(MapObject*) {}
+void P_ExplodeMissile(MapObject*) {}
+void P_SpawnSplash(MapObject*, Fixed) {}
 void P_RespawnSpecials() {}
 void P_SpawnBloodSplats(Fixed, Fixed, Fixed, int32_t, Fixed, Fixed) {}

@@ -279,6 +279,10 @@ extern const Fixed FloatBobOffsets[64];
 void P_XYMovement(MapObject* mobj);
 void P_ZMovement(MapObject* mobj);
 void P_MobjCheckWater(MapObject* mobj);
+// A missile that hit something stops and explodes.
+void P_ExplodeMissile(MapObject* mobj);
+// A splash of water where the object meets the surface at height z.
+void P_SpawnSplash(MapObject* mobj, Fixed z);
 // Items picked up in a game with item respawn come back (every tic).
 void P_RespawnSpecials();
 // Blood decals on the walls near a hit.

@@ -23,3 +23,4 @@ void A_FireBFG(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_BFGSpray(MapObject* /*mo*/) {}
 void P_SetupPsprites(Player* /*player*/) {}
 void VerifFavoritWeapon(Player* /*player*/) {}
+void P_MovePsprites(Player*) {}

@@ -32,3 +32,5 @@ void A_BFGSpray(MapObject* mo);
 void P_SetupPsprites(Player* player);
 // Takes the owned weapon of highest priority in hand.
 void VerifFavoritWeapon(Player* player);
+// Advances the weapon sprites by one tic.
+void P_MovePsprites(Player* player);

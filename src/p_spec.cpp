@@ -12,3 +12,4 @@ int P_GetThingFloorType(MapObject*) { return 0; }
 // them and record the calls.
 __attribute__((weak)) void P_CrossSpecialLine(int, int, MapObject*) {}
 __attribute__((weak)) void P_ShootSpecialLine(MapObject*, Line*) {}
+void P_PlayerInSpecialSector(Player*) {}

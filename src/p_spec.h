@@ -24,3 +24,7 @@ int P_GetThingFloorType(MapObject* thing);
 void P_CrossSpecialLine(int linenum, int side, MapObject* thing);
 // A shot of the thing hit the line.
 void P_ShootSpecialLine(MapObject* thing, Line* line);
+
+struct Player;
+// Hurts, credits or ends the level for a player standing in a special sector.
+void P_PlayerInSpecialSector(Player* player);

@@ -3,3 +3,4 @@
 
 void R_ClearLevelSplats() {}
 void R_DrawWallSplats() {}
+void R_AddWallSplat(Line*, int, const char*, Fixed, Fixed, int) {}
