@@ -1,6 +1,7 @@
 // Wall segments, drawsegs and openings.
 #include "r_segs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -131,6 +132,71 @@ void drawColumn(int tex, Fixed texturemid, int texturecolumn, int yl, int yh) {
   if (dc_source && colfunc) colfunc();
 }
 
+// 3D floors whose sides show along a two-sided wall (drawn in the masked
+// pass), at most MAXFFLOORS.
+constexpr int32_t FF_CUTSOLIDS = 0x40;
+constexpr int32_t FF_CUTEXTRA = 0x80;
+constexpr int32_t FF_EXTRA = 0x400;
+constexpr int32_t FF_EXTRAKIND = 0x1800;
+constexpr int32_t FF_RENDERSIDES = 0x4;
+constexpr int32_t FF_ALLSIDES = 0x4000;    // front floors show their sides too
+constexpr int32_t FF_INVERTSIDES = 0x8000;  // back floors hide theirs
+
+bool hasSides(const FakeFloor* f) {
+  return (f->flags & FF_EXISTS) && (f->flags & FF_RENDERSIDES) && f->topheight && f->bottomheight;
+}
+
+// b hides the side of a where it encloses a.
+bool cuts(const FakeFloor* b, const FakeFloor* a) {
+  if (!(a->flags & FF_EXTRA)) return b->flags & FF_CUTSOLIDS;
+  return (b->flags & FF_CUTEXTRA) &&
+         (!(b->flags & FF_EXTRA) || (a->flags & FF_EXTRAKIND) == (b->flags & FF_EXTRAKIND));
+}
+
+bool encloses(const FakeFloor* b, const FakeFloor* a) {
+  return *b->topheight >= *a->topheight && *b->bottomheight <= *a->bottomheight;
+}
+
+void collectThickSides(DrawSeg* ds) {
+  ds->numthicksides = 0;
+  auto add = [ds](FakeFloor* f) {
+    if (ds->numthicksides < MAXFFLOORS) ds->thicksides[ds->numthicksides++] = f;
+  };
+  const Fixed lowestceiling = std::min(frontsector->ceilingheight, backsector->ceilingheight);
+  const Fixed highestfloor = std::max(frontsector->floorheight, backsector->floorheight);
+  auto qualifies = [&](const FakeFloor* f) {
+    return hasSides(f) && *f->bottomheight < lowestceiling && *f->topheight > highestfloor;
+  };
+  if (frontsector->ffloors && backsector->ffloors) {
+    for (FakeFloor* b = backsector->ffloors; b; b = b->next) {
+      if (!qualifies(b) || (b->flags & FF_INVERTSIDES)) continue;
+      bool hidden = false;
+      for (FakeFloor* f = frontsector->ffloors; f && !hidden; f = f->next)
+        hidden = qualifies(f) && encloses(f, b) && cuts(f, b);
+      if (!hidden) add(b);
+    }
+    for (FakeFloor* f = frontsector->ffloors; f; f = f->next) {
+      if (!qualifies(f) || !(f->flags & FF_ALLSIDES)) continue;
+      bool hidden = false;
+      for (FakeFloor* b = backsector->ffloors; b && !hidden; b = b->next)
+        hidden = qualifies(b) && encloses(b, f) && cuts(b, f);
+      if (!hidden) add(f);
+    }
+  } else if (frontsector->ffloors) {
+    for (FakeFloor* f = frontsector->ffloors; f; f = f->next) {
+      if (!hasSides(f) || !(f->flags & FF_ALLSIDES)) continue;
+      if (*f->topheight > frontsector->floorheight && *f->bottomheight < frontsector->ceilingheight &&
+          *f->topheight > backsector->floorheight && *f->bottomheight < backsector->ceilingheight)
+        add(f);
+    }
+  } else {
+    for (FakeFloor* b = backsector->ffloors; b; b = b->next) {
+      if (!hasSides(b) || (b->flags & FF_INVERTSIDES)) continue;
+      if (*b->topheight > frontsector->floorheight && *b->bottomheight < frontsector->ceilingheight) add(b);
+    }
+  }
+}
+
 // The light bands of the front sector's 3D floors that cross this wall, in
 // 20.12 screen rows at rw_x with their steps per column.
 void setupLightBands() {
@@ -251,7 +317,8 @@ void R_RenderSegLoop() {
   const bool onesided = backsector == nullptr;
   const ExtraColormap* extra = frontsector->extra_colormap;
   int texturecolumn = 0;
-  int16_t* maskedcol = maskedtexture && ds_p->maskedtexturecol >= 0 ? openings + ds_p->maskedtexturecol : nullptr;
+  const int32_t maskedref = ds_p->maskedtexturecol >= 0 ? ds_p->maskedtexturecol : ds_p->thicksidecol;
+  int16_t* maskedcol = maskedtexture && maskedref >= 0 ? openings + maskedref : nullptr;
 
   for (; rw_x < rw_stopx; ++rw_x) {
     const int x = rw_x;
@@ -528,8 +595,13 @@ void R_StoreWallRange(int start, int stop) {
     rw_toptexturemid += sidedef->rowoffset;
     rw_bottomtexturemid += sidedef->rowoffset;
 
+    if (frontsector->tag != backsector->tag && (frontsector->ffloors || backsector->ffloors)) {
+      ds->thicksidecol = takeOpenings(count);
+      maskedtexture = 1;
+      collectThickSides(ds);
+    }
     if (sidedef->midtexture) {
-      ds->maskedtexturecol = takeOpenings(count);
+      ds->maskedtexturecol = ds->thicksidecol != DS_NONE ? ds->thicksidecol : takeOpenings(count);
       maskedtexture = 1;
     }
   }

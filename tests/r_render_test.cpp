@@ -708,3 +708,53 @@ TEST(RenderFrame, ThreeDFloorFacesCollectTheirOpenRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderFrame, ThreeDFloorSidesAlongATwoSidedWallAreListed) {
+  if (!l_MainZone) l_MainZone = ZP_NewZone(8u << 20);
+  struct Case {
+    int32_t flags;
+    bool frontfloor;  // the 3D floor belongs to the near sector instead
+    int listed;
+  };
+  const Case cases[] = {
+      {0x1 | 0x4, false, 1},           // a far 3D floor with sides shows them
+      {0x1 | 0x4 | 0x8000, false, 0},  // ... unless they face the other way
+      {0x1, false, 0},                 // no sides
+      {0x1 | 0x4, true, 0},            // a near one shows its sides only with 0x4000
+      {0x1 | 0x4 | 0x4000, true, 1},
+  };
+  for (const Case& c : cases) {
+    rworld::World w;
+    Scene scene = stepScene(0);
+    setScene(w, scene);
+    w.sectorstore[0].tag = 1;
+    w.sectorstore[1].tag = 2;
+    Fixed top = 60 * FRACUNIT, bottom = 40 * FRACUNIT;
+    FakeFloor slab{};
+    slab.topheight = &top;
+    slab.bottomheight = &bottom;
+    slab.flags = c.flags;
+    w.sectorstore[c.frontfloor ? 0 : 1].ffloors = &slab;
+    w.setMode(320, 200);
+    w.render(w.placePlayer(0, 0, scene.eyez, 0));
+    int lines = 0;
+    for (DrawSeg* ds = drawsegs; ds < ds_p; ++ds) {
+      if (ds->curline->v1->x != 128 * FRACUNIT) continue;
+      ++lines;
+      EXPECT_EQ(ds->numthicksides, c.listed) << c.flags;
+      if (c.listed) {
+        EXPECT_EQ(ds->thicksides[0], &slab);
+      }
+      ASSERT_NE(ds->thicksidecol, DS_NONE);
+      // Texture columns of the sides run along the wall.
+      const int16_t* cols = R_DrawSegColumns(ds, ds->thicksidecol);
+      for (int x = ds->x1; x < ds->x2; ++x) ASSERT_LE(cols[x - ds->x1], cols[x + 1 - ds->x1]);
+    }
+    EXPECT_GT(lines, 0);
+    w.sectorstore[c.frontfloor ? 0 : 1].ffloors = nullptr;
+  }
+}
+
+}  // namespace
