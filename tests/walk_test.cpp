@@ -1,0 +1,67 @@
+// The real program on the sample base archive under a virtual display, the
+// forward key held for a second by an outside input tool: the view must
+// stand still without input and move when the player walks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "harness.h"
+
+namespace {
+
+bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Number of pixels in which two pictures differ, through ImageMagick; -1 on
+// failure.
+long differingPixels(const std::string& a, const std::string& b) {
+  const std::string cmd = "compare -metric AE '" + a + "' '" + b + "' null: 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+  char buf[128] = {0};
+  if (!p || !fgets(buf, sizeof buf, p.get())) return -1;
+  char* end = nullptr;
+  const double n = std::strtod(buf, &end);
+  return end == buf ? -1 : static_cast<long>(n);
+}
+
+bool waitForFile(const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(Walk, ForwardKeyMovesTheView) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!haveTool("xdotool") || !haveTool("compare")) GTEST_SKIP() << "xdotool or ImageMagick missing";
+  harness::TempDir dir;
+  // Two shots standing still, then time for the key, then a shot after it.
+  dir.write("autoexec.cfg", "wait 35\nscreenshot\nwait 35\nscreenshot\nwait 350\nscreenshot\nwait 2\nquit\n");
+  const std::string still = dir.file("BRAK0001.pcx");
+
+  std::thread keys([&] {
+    if (!waitForFile(still, 60)) return;
+    std::system("xdotool search --sync --name Vantor windowfocus --sync >/dev/null 2>&1");
+    std::system("xdotool keydown Up && sleep 1 && xdotool keyup Up");
+  });
+  const harness::RunResult r = harness::runVantor(
+      {"-iwad", harness::buildDir() + "/vantorsample.wad", "-warp", "1", "1", "-width", "320", "-height", "200"},
+      dir.path, {}, 120);
+  keys.join();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+
+  const std::string first = dir.file("BRAK0000.pcx");
+  const std::string walked = dir.file("BRAK0002.pcx");
+  ASSERT_TRUE(std::filesystem::exists(walked)) << r.out << r.err;
+  EXPECT_EQ(differingPixels(first, still), 0);
+  // A second of walking brings the far wall much nearer: most of the frame changes.
+  EXPECT_GT(differingPixels(still, walked), 320 * 200 / 4);
+}
+
+}  // namespace
