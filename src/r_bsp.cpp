@@ -54,6 +54,9 @@ int walkdepth;
 }  // namespace
 
 void R_ClearClipSegs() {
+  // A new view: the walk starts counting again.
+  nodevisits = 0;
+  walkdepth = 0;
   if (!solidsegs || maxsolidsegs < 2) {
     newend = solidsegs;
     return;
