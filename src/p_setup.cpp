@@ -471,9 +471,10 @@ void loadBlockmap() {
   const size_t count = d.size() / 2;
   if (count < 4) mapError("P_LoadBlockMap", "BLOCKMAP is missing or shorter than its header");
   blockmaplump = static_cast<int32_t*>(Z_Malloc(count * sizeof(int32_t), PU_LEVEL, nullptr));
-  blockmaplump[0] = d.s16(0);
-  blockmaplump[1] = d.s16(2);
-  for (size_t i = 2; i < count; ++i) {
+  // The header is four signed words; the lists after it are unsigned,
+  // with 0xffff as their end mark.
+  for (size_t i = 0; i < 4; ++i) blockmaplump[i] = d.s16(i * 2);
+  for (size_t i = 4; i < count; ++i) {
     const uint16_t w = d.u16(i * 2);
     blockmaplump[i] = w == 0xffff ? -1 : w;
   }
@@ -482,8 +483,9 @@ void loadBlockmap() {
   bmapwidth = blockmaplump[2];
   bmapheight = blockmaplump[3];
   blockmap = blockmaplump + 4;
+  if (bmapwidth <= 0 || bmapheight <= 0)
+    mapError("P_LoadBlockMap", "BLOCKMAP has no cells (%d x %d)", bmapwidth, bmapheight);
   const size_t cells = static_cast<size_t>(bmapwidth) * static_cast<size_t>(bmapheight);
-  if (cells == 0) mapError("P_LoadBlockMap", "BLOCKMAP has no cells (%d x %d)", bmapwidth, bmapheight);
   if (4 + cells > count)
     mapError("P_LoadBlockMap", "BLOCKMAP is too short for its %d x %d cells", bmapwidth, bmapheight);
   blocklinks = static_cast<MapObject**>(Z_Malloc(cells * sizeof(MapObject*), PU_LEVEL, nullptr));

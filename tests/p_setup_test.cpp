@@ -392,6 +392,8 @@ TEST_F(LevelTest, MalformedMapsAreFatalWithAMessage) {
       {"no blockmap", [](MapLumps& l) { l.blockmap.clear(); }, "P_LoadBlockMap: map MAP01 (level*): BLOCKMAP is missing or shorter than its header"},
       {"blockmap header only", [](MapLumps& l) { l.blockmap.resize(8); }, "BLOCKMAP is too short for its"},
       {"blockmap no cells", [](MapLumps& l) { set16(l.blockmap, 4, 0); }, "BLOCKMAP has no cells"},
+      {"blockmap width -1", [](MapLumps& l) { set16(l.blockmap, 4, 0xffff); set16(l.blockmap, 6, 1); }, "BLOCKMAP has no cells"},
+      {"blockmap size -1 by -1", [](MapLumps& l) { set16(l.blockmap, 4, 0xffff); set16(l.blockmap, 6, 0xffff); }, "BLOCKMAP has no cells"},
       {"blockmap offset", [](MapLumps& l) { set16(l.blockmap, 8, 0x7000); }, "cell 0 has its list at word 28672, outside the lump"},
       {"blockmap list end", [](MapLumps& l) { l.blockmap.resize(l.blockmap.size() - 2); }, "has a list that runs past the end of the lump"},
       {"blockmap line", [](MapLumps& l) { set16(l.blockmap, l.blockmap.size() - 4, 900); }, "lists line 900 out of range"},
