@@ -178,6 +178,8 @@ bool G_MapNumbersOf(const char* name, int* episode, int* map) {
     e = name[1] - '0';
     m = name[3] - '0';
   }
+  // Episode and map 0 are no map: the tables of the level flow start at 1.
+  if (e < 1 || m < 1) return false;
   // Only a name the level loader will build again from the numbers, and
   // that marks a real map, can be started.
   if (g_ascii_strcasecmp(G_BuildMapName(e, m), name)) return false;
@@ -679,15 +681,6 @@ int BestWeapon(Player* player) {
   return w * 32 + BT_CHANGE;
 }
 
-// Adds a pitch step without overflowing: the pitch is kept within the clip
-// range at every step.
-static void addPitch(int screen, int64_t delta) {
-  int64_t pitch = static_cast<int64_t>(localaiming[screen]) + delta;
-  if (pitch > MAXPITCH) pitch = MAXPITCH;
-  if (pitch < -MAXPITCH) pitch = -MAXPITCH;
-  localaiming[screen] = static_cast<int32_t>(pitch);
-}
-
 static int32_t clampMove(int64_t v) {
   const int32_t limit = forwardmove[1];
   if (v > limit) return limit;
@@ -763,32 +756,37 @@ void G_BuildTiccmd(TicCommand* cmd, int realtics, int screen) {
       }
   cmd->buttons |= static_cast<uint16_t>(request);
 
-  // Pitch.
+  // Pitch: the tic's changes add up in 64 bits (mouse motion can be as
+  // large as the whole 32-bit range) and are clipped once at the end.
   constexpr int64_t MOUSEPITCH = 1 << 19;
+  int64_t pitch = localaiming[screen];
   if (cv_m_tarnelmouse.value) {
     if (mouselook) {
       keyboardlook = false;
-      addPitch(screen, (cv_invertmouse.value ? -MOUSEPITCH : MOUSEPITCH) * mlooky);
+      pitch += (cv_invertmouse.value ? -MOUSEPITCH : MOUSEPITCH) * mlooky;
     }
   } else {
-    if (cv_m_xaxismode.value == AXIS_YLOOK) addPitch(screen, MOUSEPITCH * mousex);
-    if (cv_m_xaxismode.value == AXIS_INV_YLOOK) addPitch(screen, -MOUSEPITCH * mousex);
-    if (cv_m_yaxismode.value == AXIS_YLOOK) addPitch(screen, MOUSEPITCH * mousey);
-    if (cv_m_yaxismode.value == AXIS_INV_YLOOK) addPitch(screen, -MOUSEPITCH * mousey);
+    if (cv_m_xaxismode.value == AXIS_YLOOK) pitch += MOUSEPITCH * mousex;
+    if (cv_m_xaxismode.value == AXIS_INV_YLOOK) pitch -= MOUSEPITCH * mousex;
+    if (cv_m_yaxismode.value == AXIS_YLOOK) pitch += MOUSEPITCH * mousey;
+    if (cv_m_yaxismode.value == AXIS_INV_YLOOK) pitch -= MOUSEPITCH * mousey;
   }
-  if (joystick && cv_joystickfreelook.value) addPitch(screen, static_cast<int64_t>(joyymove) * 65536);
-  if (!keyboardlook && !mouselook && !cv_joystickfreelook.value) localaiming[screen] = 0;
+  if (joystick && cv_joystickfreelook.value) pitch += static_cast<int64_t>(joyymove) * 65536;
+  if (!keyboardlook && !mouselook && !cv_joystickfreelook.value) pitch = 0;
 
   if (held(gc_lookup)) {
-    addPitch(screen, LOOKSTEP);
+    pitch += LOOKSTEP;
     keyboardlook = true;
   } else if (held(gc_lookdown)) {
-    addPitch(screen, -LOOKSTEP);
+    pitch -= LOOKSTEP;
     keyboardlook = true;
   } else if (held(gc_centerview)) {
-    localaiming[screen] = 0;
+    pitch = 0;
   }
-  if (!cv_allowmlook.value) localaiming[screen] = 0;
+  if (!cv_allowmlook.value) pitch = 0;
+  if (pitch > MAXPITCH) pitch = MAXPITCH;
+  if (pitch < -MAXPITCH) pitch = -MAXPITCH;
+  localaiming[screen] = static_cast<int32_t>(pitch);
   cmd->aiming = G_ClipAimingPitch(&localaiming[screen]);
 
   // Mouse movement.

@@ -57,6 +57,7 @@ struct Commands : ::testing::Test {
     a.marker("F_END");
     wadwriter::addMap(a, "MAP01", room(0, 0, true));
     wadwriter::addMap(a, "MAP02", room(128, 64, true));
+    wadwriter::addMap(a, "MAP00", room(0, 0));  // number 0 is no map
     wadwriter::Map nostart;
     nostart.addRect(nostart.addSector({}), 0, 0, 256, 256);
     wadwriter::addMap(a, "MAP04", nostart);
@@ -181,7 +182,7 @@ TEST_F(Commands, MapRefusesNamesThatAreNotMaps) {
   harness::ConsoleCapture out;
   run("map");
   EXPECT_EQ(out.text(), "map <mapname> [-skill <1..5>] [-monsters <0/1>] [-noresetplayers]: warp to map\n");
-  for (const char* name : {"PLAYPAL", "MAP03", "MAP300", "MAP1", "THINGS", "E1M1"}) {
+  for (const char* name : {"PLAYPAL", "MAP03", "MAP300", "MAP1", "THINGS", "E1M1", "MAP00"}) {
     out.clear();
     run(std::string("map ") + name);
     EXPECT_EQ(out.text(), std::string("\2Internal game map '") + name +

@@ -16,9 +16,12 @@
 #include "harness.h"
 #include "info.h"
 #include "mapwriter.h"
+#include "p_map.h"
 #include "p_mobj.h"
 #include "p_setup.h"
+#include "p_tick.h"
 #include "r_main.h"
+#include "r_defs.h"
 #include "z_zone.h"
 
 namespace {
@@ -96,6 +99,38 @@ TEST_F(GameTest, TurningStartsSlowThenFollowsTheSpeed) {
   const TicCommand cmd = build();
   EXPECT_EQ(before - localangle[0], 320u << 16);
   EXPECT_EQ(static_cast<uint16_t>(cmd.angleturn), static_cast<uint16_t>((localangle[0] >> 16) & ~4u));
+  // Both turn keys: right wins.
+  hold(KEY_LEFTARROW);
+  before = localangle[0];
+  build();
+  EXPECT_EQ(before - localangle[0], 320u << 16);
+}
+
+TEST_F(GameTest, CombinedMouseTurnsStrafesAndWalks) {
+  struct Case {
+    bool strafe, mouselook;
+    int mx, my;
+    int forward, side;
+    int32_t turn;  // in angleturn units
+  };
+  const Case cases[] = {
+      {false, false, 3, 7, 7, 0, -24},
+      {true, false, 3, 7, 7, 6, 0},
+      {false, true, -2, 7, 0, 0, 16},  // with mouse look the y motion aims instead
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "strafe " << c.strafe << " mouselook " << c.mouselook);
+    std::memset(gamekeydown, 0, sizeof gamekeydown);
+    hold(KEY_ALT, c.strafe);
+    hold('s', c.mouselook);
+    mousex = c.mx;
+    mousey = c.my;
+    const Angle before = localangle[0];
+    const TicCommand cmd = build();
+    EXPECT_EQ(cmd.forwardmove, c.forward);
+    EXPECT_EQ(cmd.sidemove, c.side);
+    EXPECT_EQ(static_cast<int32_t>(localangle[0] - before), c.turn * 65536);
+  }
 }
 
 TEST_F(GameTest, StrafeRunAndAutorun) {
@@ -236,6 +271,11 @@ TEST_F(GameTest, LookKeysClampKeepAndCentreThePitch) {
   hold(239, false);
   hold('s');
   mlooky = 2147483647;
+  EXPECT_EQ(build().aiming, 5856);
+  // The tic's changes add up before the one clip: a look step does not undo
+  // mouse motion far past the limit.
+  hold(239);
+  mlooky = 100000;
   EXPECT_EQ(build().aiming, 5856);
 }
 
@@ -519,7 +559,17 @@ TEST_F(GameTest, FinishingALevelStripsPowersKeysAndItems) {
   p.fixedcolormap = 32;
   p.weaponowned[4] = 1;
   p.health = 42;
+  MapObject body{};
+  body.flags = MF_SHADOW | MF_SOLID;
+  body.special1 = 3;  // the weapon in hand before the morph
+  p.mo = &body;
+  p.morphtics = 40;
+  p.readyweapon = 0;
   G_PlayerFinishLevel(0);
+  EXPECT_EQ(body.flags, static_cast<uint32_t>(MF_SOLID));
+  EXPECT_EQ(p.readyweapon, 3);
+  EXPECT_EQ(p.morphtics, 0);
+  p.mo = nullptr;
   EXPECT_EQ(p.powers[pw_invisibility], 0);
   EXPECT_EQ(p.cards, 0);
   EXPECT_EQ(p.inventory[0].count, 1);
@@ -607,6 +657,54 @@ TEST_F(SpawnTest, DeathmatchWithoutDeathmatchStartsFallsBackOnce) {
   EXPECT_EQ(players[0].cards, 0x3F);
 }
 
+TEST_F(SpawnTest, DeathmatchStartsAllTakenFallBackOnTheFreeCooperativeStart) {
+  // The only deathmatch start is also player 2's start: player 1 takes it,
+  // so player 2 finds it taken on every try and, its own start being the
+  // same spot, goes to player 1's start.
+  wadwriter::Map m = room();
+  m.addThing(-200, 0, 1);
+  m.addThing(200, 0, 2);
+  m.addThing(200, 0, 11);
+  playeringame[1] = 1;
+  multiplayer = 1;
+  CV_SetValue(&cv_deathmatch, 1);
+  harness::ConsoleCapture out;
+  ASSERT_EQ(load(m), 1);
+  EXPECT_EQ(out.text().find("No deathmatch start"), std::string::npos);
+  ASSERT_TRUE(players[0].mo && players[1].mo);
+  EXPECT_EQ(players[0].mo->x, 200 * U);
+  EXPECT_EQ(players[1].mo->x, -200 * U);
+  EXPECT_EQ(playerstarts[0]->type, 1);
+}
+
+TEST_F(SpawnTest, TeamStartsTakeOnlyTheirOwnTeam) {
+  wadwriter::Map m = room();
+  m.addThing(0, 0, 1);
+  ASSERT_EQ(load(m), 1);
+  Player& p = players[0];
+  ASSERT_TRUE(p.mo);
+  P_TeleportMove(p.mo, 300 * U, 300 * U);  // away from the start
+  Sector* sec = R_PointInSubsector(0, 0)->sector;
+  struct Case {
+    int teamplay, sectorteam, skincolor, skin;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {1, 3, 2, 0, true},  {1, 3, 1, 2, false}, {2, 3, 0, 2, true},
+      {2, 3, 2, 0, false}, {0, 3, 5, 5, true},  {1, 0, 5, 5, true},
+  };
+  for (const Case& c : cases) {
+    CV_SetValue(&cv_teamplay, c.teamplay);
+    sec->teamstartsec = c.sectorteam;
+    p.skincolor = c.skincolor;
+    p.skin = c.skin;
+    EXPECT_EQ(G_CheckSpot(0, playerstarts[0]), c.accepted)
+        << c.teamplay << " " << c.sectorteam << " " << c.skincolor << " " << c.skin;
+  }
+  sec->teamstartsec = 0;
+  CV_SetValue(&cv_teamplay, 0);
+}
+
 TEST_F(SpawnTest, DeathmatchStartsAreUsedAndCheckedAgainstBodies) {
   wadwriter::Map m = room();
   m.addThing(0, 0, 1);
@@ -655,6 +753,41 @@ TEST_F(SpawnTest, CooperativeRebirthLeavesTheCorpseAndSpawnsAtTheStart) {
   EXPECT_EQ(p.killcount, 5);
 }
 
+bool inThinkerRing(const MapObject* mo) {
+  for (const Thinker* t = thinkercap.next; t != &thinkercap; t = t->next)
+    if (t == &mo->thinker) return true;
+  return false;
+}
+
+TEST_F(SpawnTest, AQueuedBodyRemovedMeanwhileStaysReadableUntilItsSlotIsReused) {
+  wadwriter::Map m = room();
+  m.addThing(0, 0, 1);
+  ASSERT_EQ(load(m), 1);
+  Player& p = players[0];
+  MapObject* initial = p.mo;
+  P_SetTarget(&p.mo, nullptr);
+  P_RemoveMobj(initial);
+  MapObject* first = nullptr;
+  for (int i = 0; i < BODYQUESIZE + 1; i++) {
+    MapObject* body = P_SpawnMobj((-400 + 24 * i) * U, 400 * U, SPAWN_ONFLOOR, MT_PLAYER);
+    P_SetTarget(&p.mo, body);
+    ASSERT_TRUE(G_CheckSpot(0, playerstarts[0])) << i;
+    if (i == 0) {
+      first = body;
+      // A script removes the corpse; thinker passes must not free it while
+      // the queue still holds it.
+      P_SetTarget(&p.mo, nullptr);
+      P_RemoveMobj(first);
+      P_RunThinkers();
+      P_RunThinkers();
+      ASSERT_TRUE(inThinkerRing(first));
+    }
+  }
+  EXPECT_EQ(bodyque[0], p.mo);  // the slot went to the 33rd body
+  P_RunThinkers();
+  EXPECT_FALSE(inThinkerRing(first));
+}
+
 TEST_F(SpawnTest, TheThirtyThirdBodyRemovesTheFirst) {
   wadwriter::Map m = room();
   m.addThing(0, 0, 1);
@@ -679,6 +812,8 @@ TEST_F(SpawnTest, TheThirtyThirdBodyRemovesTheFirst) {
   }
   EXPECT_TRUE(P_MobjRemoved(first));
   EXPECT_EQ(bodyqueslot, BODYQUESIZE + 1);
+  P_RunThinkers();
+  EXPECT_FALSE(inThinkerRing(first));  // let go by the queue, then freed
   // A start nobody may use.
   MapThing none{0, 0, 0, 0, -1, 0, nullptr};
   EXPECT_FALSE(G_CheckSpot(0, &none));
