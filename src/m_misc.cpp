@@ -130,7 +130,8 @@ bool FIL_CheckExtension(const char* name) {
 
 static bool CopyPath(char* dest, size_t size, const char* path) {
   if (std::strlen(path) >= size) {
-    CONS_Printf("The path %s is too long\n", path);
+    // Only its start: the whole path would not fit the console's line.
+    CONS_Printf("The path %.64s... is too long (%zu characters)\n", path, std::strlen(path));
     return false;
   }
   g_strlcpy(dest, path, size);

@@ -180,6 +180,29 @@ TEST_F(Config, LongHomeIsNotUsed) {
   EXPECT_STREQ(configfile, "./vantor.cfg");
 }
 
+TEST_F(Config, LongConfigPathIsRefusedNotCut) {
+  // A real, writable file whose path is longer than the name buffer: cut
+  // short it would name another file, so it is not used at all.
+  std::string path;
+  for (int level = 0; level < 5; ++level) {
+    path += std::string(220, static_cast<char>('a' + level)) + "/";
+    ASSERT_EQ(mkdir(work.file(path).c_str(), 0755), 0);
+  }
+  path += "long.cfg";
+  ASSERT_GT(path.size(), sizeof configfile);
+  work.write(path, "mc_value long\n");
+  CommandLine line({"-config", path});
+  harness::ConsoleCapture capture;
+  M_FirstLoadConfig();
+  COM_BufExecute();
+  EXPECT_NE(capture.text().find("... is too long (" + std::to_string(path.size()) + " characters)\n"),
+            std::string::npos)
+      << capture.text();
+  EXPECT_EQ(configfile, home.path + "/.vantor/vantor.cfg");
+  EXPECT_STREQ(cv_mc_value.string, "default");
+  myargc = 0;
+}
+
 TEST_F(Config, ConfigurationCommands) {
   struct Case {
     const char* name;
