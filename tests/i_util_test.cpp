@@ -3,6 +3,8 @@
 // the real exit paths in child processes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -469,6 +471,33 @@ TEST(EndText, WidthsAndColours) {
   EXPECT_GT(I_EndTextColumns(), 0);
 }
 
+TEST(EndText, TerminalIsAskedForItsWidthWithoutColumns) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  struct winsize size{};
+  size.ws_row = 30;
+  size.ws_col = 57;
+  ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+  unsetenv("COLUMNS");
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  dup2(terminal, STDOUT_FILENO);
+  const int columns = I_EndTextColumns();
+  setenv("COLUMNS", "90", 1);
+  const int fromEnvironment = I_EndTextColumns();
+  unsetenv("COLUMNS");
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(terminal);
+  close(master);
+  EXPECT_EQ(columns, 57);
+  EXPECT_EQ(fromEnvironment, 90);
+}
+
 TEST(SmallServices, UserNameAndTemporaryFiles) {
   const char* name = I_GetUserName();
   if (name) {
@@ -532,6 +561,29 @@ TEST(ExitPaths, ErrorDuringShutdownDoesNotRecurse) {
         I_Error("first fault");
       },
       testing::ExitedWithCode(255), "Error: first fault\nError: second fault in shutdown\nexit function ran\n$");
+}
+
+TEST(ExitPaths, ZoneRunningDryOnTheEndTextEndsTheFatalPath) {
+  harness::TempDir dir;
+  wadwriter::Archive a;
+  a.magic = "PWAD";
+  a.add("ENBRAK", wadwriter::Bytes(4000, 'x'));
+  ASSERT_TRUE(a.write(dir.file("end.wad")));
+  EXPECT_EXIT(
+      {
+        Z_Init();
+        WX_Init();
+        WXWad* wad = WX_LoadWAD(dir.file("end.wad").c_str());
+        if (!wad) _exit(3);
+        WX_VirtualPushPop(wad, 0, 1);
+        // Leave less room than the end text needs, in blocks nothing purges.
+        while (l_MainZone->freeunits > 64)
+          Z_Malloc((l_MainZone->freeunits - 32) * ZONE_UNIT / 2, PU_STATIC, nullptr);
+        I_AddExitFunc(sayExit);
+        I_Error("out of room");
+      },
+      testing::ExitedWithCode(255),
+      "^Error: out of room\nError: Z_MallocReal: Failed to allocate 4000 bytes\\.\n\nexit function ran\n$");
 }
 
 TEST(ExitPaths, DeveloperModePrintsBeforeAborting) {
