@@ -1,0 +1,112 @@
+// A configuration file of any content as the start-up reads it: chosen with
+// "-config", executed through the command buffer, its variable settings and
+// key bindings applied, then saved and executed again. Nothing may crash,
+// read out of bounds, hang or stop the program.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "console.h"
+#include "g_input.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "m_misc.h"
+#include "z_zone.h"
+
+namespace {
+
+void Abort(const char* message) {
+  std::fprintf(stderr, "fatal error on a configuration file: %s\n", message);
+  std::abort();
+}
+
+PossibleValue range[] = {{0, "MIN"}, {100, "MAX"}, {0, nullptr}};
+PossibleValue named[] = {{0, "Off"}, {1, "Low"}, {2, "High"}, {0, nullptr}};
+ConsoleVariable cv_mf_name = {"mf_name", "player", CV_SAVE, nullptr, nullptr};
+ConsoleVariable cv_mf_range = {"mf_range", "50", CV_SAVE, range, nullptr};
+ConsoleVariable cv_mf_named = {"mf_named", "Low", CV_SAVE, named, nullptr};
+ConsoleVariable cv_mf_float = {"mf_float", "1.5", CV_SAVE | CV_FLOAT, nullptr, nullptr};
+ConsoleVariable cv_mf_onoff = {"mf_onoff", "On", CV_SAVE, CV_OnOff, nullptr};
+ConsoleVariable cv_mf_yesno = {"mf_yesno", "No", CV_SAVE, CV_YesNo, nullptr};
+
+std::string dir, path, saved, again;
+
+std::string ReadAll(const std::string& file) {
+  std::string text;
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return text;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+  std::fclose(f);
+  return text;
+}
+std::vector<char*> argv;
+
+bool Init() {
+  std::freopen("/dev/null", "w", stdout);
+  I_SetErrorHook(Abort);
+  l_MainZone = ZP_NewZone(16u << 20);
+  COM_Init();
+  for (ConsoleVariable* v : {&cv_mf_name, &cv_mf_range, &cv_mf_named, &cv_mf_float, &cv_mf_onoff, &cv_mf_yesno})
+    CV_RegisterVar(v);
+  for (const char* name : {"setcontrol1", "setcontrol2", "setcontrol3", "setcontrol4"})
+    COM_AddCommand(name, Command_Setcontrol_f);
+  char pattern[] = "/tmp/vantor-fuzz-cfg-XXXXXX";
+  if (!mkdtemp(pattern)) std::abort();
+  dir = pattern;
+  path = dir + "/given.cfg";
+  saved = dir + "/saved.cfg";
+  again = dir + "/again.cfg";
+  std::atexit([] {
+    unlink(path.c_str());
+    unlink(saved.c_str());
+    unlink(again.c_str());
+    rmdir(dir.c_str());
+  });
+  setenv("HOME", dir.c_str(), 1);
+  static std::string words[] = {"prog", "-config", path};
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return true;
+}
+
+void Run() {
+  for (int pass = 0; pass < 8; ++pass) COM_BufExecute();
+  COM_TestReset();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = Init();
+  (void)ready;
+  // "exec" would read other files of the machine: keep it out of the text.
+  std::string text(reinterpret_cast<const char*>(data), size);
+  for (size_t at = 0; (at = text.find("exec", at)) != std::string::npos;) text[at] = 'E';
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+
+  myargc = static_cast<int>(argv.size()) - 1;
+  myargv = argv.data();
+  M_FirstLoadConfig();
+  Run();
+  // What was read is written back, and reading that gives the same file.
+  M_SaveConfig(saved.c_str());
+  COM_BufAddText(("exec " + saved + "\n").c_str());
+  Run();
+  M_SaveConfig(again.c_str());
+  if (ReadAll(saved) != ReadAll(again)) {
+    std::fprintf(stderr, "a saved configuration reads back differently\n");
+    std::abort();
+  }
+  myargc = 0;
+  myargv = nullptr;
+  return 0;
+}
