@@ -136,6 +136,7 @@ const char* resultText(int result) {
     case WADRESULT_BADCOUNT: return "Index past EOF";
     case WADRESULT_BADOFFSET: return "Index offset past EOF";
     case WADRESULT_BADLUMP: return "Lump past EOF";
+    case WADRESULT_TOOLARGE: return "Directory too large for the memory";
     default: return result >= 0 ? "Success" : "Unknown error";
   }
 }
@@ -145,6 +146,13 @@ void checkFits(const LumpInfo* info, size_t bytes) {
   if (l_MainZone && bytes >= l_MainZone->size)
     I_Error("W_CacheLumpNum: Lump \"%.8s\" of \"%s\" (%zu bytes) is larger than the zone.\n", info->name,
             info->wad->path, bytes);
+}
+
+// Zone bytes of a directory of `count` lumps: entries, names and the name
+// index (at most four buckets per lump).
+uint64_t lumpTableBytes(int32_t count) {
+  const uint64_t n = static_cast<uint64_t>(count);
+  return n * (sizeof(LumpInfo) + 9 + sizeof(int32_t)) + 1 + (n * 4 + 16) * sizeof(int32_t);
 }
 
 bool readableFile(const char* path) {
@@ -197,8 +205,13 @@ int W_LoadWadFile(const char* path) {
   WadDirEntry* dir = nullptr;
   int32_t count = 0;
   char why[160];
-  const int result = end < 0 ? WADRESULT_BADHEADER
-                             : WX_ReadWadDirectory(file, static_cast<uint64_t>(end), &dir, &count, why, sizeof why);
+  int result = end < 0 ? WADRESULT_BADHEADER
+                       : WX_ReadWadDirectory(file, static_cast<uint64_t>(end), &dir, &count, why, sizeof why);
+  if (result == 0 && !Z_CanHold(lumpTableBytes(count))) {
+    Z_Free(dir);
+    g_snprintf(why, sizeof why, "%d lumps are too many for the memory", count);
+    result = WADRESULT_TOOLARGE;
+  }
   if (result < 0) {
     fclose(file);
     if (result == WADRESULT_BADHEADER) {

@@ -97,6 +97,12 @@ int WX_P_WAD_LoadWAD(WXWad* wad) {
     return 0;
   }
   const uint32_t n = static_cast<uint32_t>(count);
+  // Entries and names, besides the directory still held.
+  if (!Z_CanHold((sizeof(WXEntry) + 9) * static_cast<uint64_t>(n) + 9)) {
+    if (devparm) CONS_Printf("WX_P_WAD_LoadWAD: \"%s\": %u lumps are too many for the memory\n", wad->path, n);
+    Z_Free(dir);
+    return 0;
+  }
   WX_PreEntryTable(wad, n);
   wad->namessize = static_cast<size_t>(n) * 9 + 9;
   wad->names = static_cast<char*>(Z_Malloc(wad->namessize, PU_STATIC, nullptr));
@@ -219,6 +225,10 @@ int WX_ReadWadDirectory(FILE* file, uint64_t filesize, WadDirEntry** entries, in
     return WADRESULT_BADCOUNT;
   }
   if (numlumps == 0) return 0;
+  if (!Z_CanHold(sizeof(WadDirEntry) * static_cast<uint64_t>(numlumps))) {
+    g_snprintf(why, whysize, "the directory of %d lumps is too large for the memory", numlumps);
+    return WADRESULT_TOOLARGE;
+  }
   if (fseeko(file, offset, SEEK_SET) != 0) {
     g_snprintf(why, whysize, "cannot seek to the directory");
     return WADRESULT_BADOFFSET;

@@ -22,6 +22,7 @@ constexpr int WADRESULT_REROUTED = -4;    // a patch file, not an archive
 constexpr int WADRESULT_BADCOUNT = -5;    // lump count unreadable, negative or past the end
 constexpr int WADRESULT_BADOFFSET = -6;   // directory offset unreadable or outside the file
 constexpr int WADRESULT_BADLUMP = -7;     // a lump lies outside the file
+constexpr int WADRESULT_TOOLARGE = -8;    // the directory does not fit in the zone
 
 struct WadDirEntry {
   int32_t position;

@@ -313,6 +313,17 @@ int Z_FreeTagsWrappee(uint32_t low, uint32_t high) {
   return freed;
 }
 
+bool Z_CanHold(uint64_t bytes) {
+  const ZoneHeader* zone = l_MainZone;
+  if (!zone) return true;
+  uint64_t units = zone->freeunits;
+  for (uint32_t i = 0; i < zone->numpartitions; i++) {
+    const ZonePartition& part = zone->partitions[i];
+    if (part.used && part.tag >= PU_PURGELEVEL && part.tag <= PU_MAXPURGELEVEL) units += part.count;
+  }
+  return bytes <= units * ZONE_UNIT;
+}
+
 void Z_ResizeArray(void** array, size_t elemsize, size_t oldcount, size_t newcount) {
   if (elemsize == 0 || !array || oldcount == newcount) return;
   if (newcount == 0) {

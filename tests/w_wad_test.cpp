@@ -246,6 +246,48 @@ TEST_F(WadTest, LoadResultsNameWhatIsWrong) {
   EXPECT_EQ(lumpText(W_CheckNumForName("DATA")), "0123456789abcdef");
 }
 
+// A directory of `count` markers, so the file stays small per lump.
+Bytes markerArchive(int32_t count) {
+  Bytes b = {'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0};
+  setLE32(b, 4, count);
+  b.resize(12 + static_cast<size_t>(count) * 16);
+  for (int32_t i = 0; i < count; i++) b[12 + static_cast<size_t>(i) * 16 + 8] = 'M';
+  return b;
+}
+
+// A directory the zone cannot hold is refused with the file's name, never a
+// fatal allocation failure: the directory itself (8 MB zone, 9.6 MB of
+// entries), or the lump table built from a directory that fits.
+TEST_F(WadTest, DirectoriesTooLargeForTheZoneAreRefused) {
+  const struct {
+    const char* label;
+    int32_t count;
+    const char* why;
+  } cases[] = {
+      {"directory", 600000, "the directory of 600000 lumps is too large for the memory"},
+      {"table", 200000, "200000 lumps are too many for the memory"},
+  };
+  harness::ConsoleCapture capture;
+  for (const auto& c : cases) {
+    const std::string path = dir.file(std::string(c.label) + ".wad");
+    writeBytes(path, markerArchive(c.count));
+    capture.clear();
+    EXPECT_EQ(W_LoadWadFile(path.c_str()), WADRESULT_TOOLARGE) << c.label;
+    EXPECT_NE(capture.text().find("W_LoadWadFile: \"" + path + "\": " + c.why), std::string::npos)
+        << c.label << "\n" << capture.text();
+    EXPECT_EQ(W_NumWadFiles(), 0);
+    EXPECT_EQ(l_FirstWAD, nullptr) << c.label;  // the extended layer refused it too
+    EXPECT_EQ(l_MainZone->freeunits, l_MainZone->totalunits) << c.label;
+  }
+  // Purgeable blocks are room: a directory that fits once they go loads.
+  const std::string path = dir.file("fits.wad");
+  writeBytes(path, markerArchive(20000));
+  std::vector<void*> cache(60);
+  for (void*& block : cache) block = Z_Malloc(128 * 1024, PU_CACHE, &block);
+  EXPECT_EQ(W_LoadWadFile(path.c_str()), 0);
+  EXPECT_EQ(W_CheckNumForName("M"), 19999);
+}
+
 TEST_F(WadTest, MarkersMayPointAnywhereAndAnEmptyArchiveLoads) {
   Archive a;
   a.marker("S_START").marker("S_END");

@@ -187,6 +187,24 @@ TEST_F(ZoneTest, ShortageThatThePurgeCannotCureIsFatal) {
   EXPECT_EQ(cached, nullptr);  // the purge did run before giving up
 }
 
+// Free and purgeable room count; static and level blocks do not.
+TEST_F(ZoneTest, CanHoldCountsFreeAndPurgeableRoom) {
+  useZone(16 * 1024);
+  void* cached = nullptr;
+  cached = Z_Malloc(4000, PU_CACHE, &cached);
+  Z_Malloc(4000, PU_STATIC, nullptr);
+  Z_Malloc(2000, PU_LEVEL, nullptr);  // blocks take size / 32 + 1 units: 126 and 63
+  const uint64_t room = uint64_t{l_MainZone->totalunits} * ZONE_UNIT - 4032 - 2016;
+  EXPECT_TRUE(Z_CanHold(room));
+  EXPECT_FALSE(Z_CanHold(room + 1));
+  EXPECT_FALSE(Z_CanHold(uint64_t{1} << 40));
+  EXPECT_NE(cached, nullptr);  // asking purges nothing
+  ZoneHeader* zone = l_MainZone;
+  l_MainZone = nullptr;
+  EXPECT_TRUE(Z_CanHold(uint64_t{1} << 40));
+  l_MainZone = zone;
+}
+
 TEST_F(ZoneTest, ThePartitionArrayGrowsAndKeepsEveryBlock) {
   useZone(1024 * 1024);
   std::vector<uint32_t*> blocks;
