@@ -399,16 +399,25 @@ TEST_F(WadTest, CachedLumpKeepsTheMostPermanentTag) {
       {{PU_CACHE, PU_LEVEL}, 7},      {{PU_LEVEL, PU_STATIC}, 1},  {{PU_CACHE, PU_CACHE}, 101},
       {{PU_STATIC, PU_LEVEL, PU_CACHE}, 1},
   };
-  for (const Case& c : cases) {
-    void* first = nullptr;
-    for (uint32_t tag : c.requests) {
-      void* block = W_CacheLumpNum(0, tag);
-      if (!first) first = block;
-      EXPECT_EQ(block, first);
+  // The raw lump and its picture wrapping live in slots of their own; both
+  // keep the most permanent tag.
+  const struct {
+    int slot;
+    void* (*cache)(uint32_t tag);
+  } slots[] = {{LUMP_CACHE_RAW, [](uint32_t tag) { return W_CacheLumpNum(0, tag); }},
+               {LUMP_CACHE_PIC, [](uint32_t tag) { return W_CacheRawAsPic(0, 2, 2, tag); }}};
+  for (const auto& s : slots) {
+    for (const Case& c : cases) {
+      void* first = nullptr;
+      for (uint32_t tag : c.requests) {
+        void* block = s.cache(tag);
+        if (!first) first = block;
+        EXPECT_EQ(block, first);
+      }
+      EXPECT_EQ(Z_GetTagFromPtr(first), c.tag) << "slot " << s.slot;
+      Z_Free(first);
+      EXPECT_EQ(W_GetEntry(0)->cache[s.slot], nullptr);
     }
-    EXPECT_EQ(Z_GetTagFromPtr(first), c.tag);
-    Z_Free(first);
-    EXPECT_EQ(W_GetEntry(0)->cache[0], nullptr);
   }
 }
 
