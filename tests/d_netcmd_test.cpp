@@ -58,6 +58,7 @@ struct Commands : ::testing::Test {
     wadwriter::addMap(a, "MAP01", room(0, 0, true));
     wadwriter::addMap(a, "MAP02", room(128, 64, true));
     wadwriter::addMap(a, "MAP00", room(0, 0));  // number 0 is no map
+    wadwriter::addMap(a, "MAP31", room(0, 0));  // makes secret exits real
     wadwriter::Map nostart;
     nostart.addRect(nostart.addSector({}), 0, 0, 256, 256);
     wadwriter::addMap(a, "MAP04", nostart);
@@ -156,6 +157,19 @@ TEST_F(Commands, TwoMapFlowKeepsCooperativePlayers) {
   EXPECT_EQ(p.ammo[3], 12);
   EXPECT_EQ(p.frags[0], 0);  // a level load clears the frags
   EXPECT_EQ(p.playerstate, PST_LIVE);
+}
+
+TEST_F(Commands, SecretExitWithTheSecretMapPresent) {
+  run("map MAP01");
+  ASSERT_EQ(gamestate, GS_LEVEL);
+  G_SecretExitLevel();
+  EXPECT_EQ(secretexit, 1);
+  tic();
+  ASSERT_EQ(gamestate, GS_INTERMISSION);
+  EXPECT_EQ(wminfo.nextmap, 15);  // a secret exit outside map 15 or 31 leads to map 16
+  G_NextLevel();
+  EXPECT_EQ(players[0].didsecret, 1);
+  secretexit = 0;
 }
 
 TEST_F(Commands, DeathmatchResetsPlayersForTheNextMap) {
