@@ -655,9 +655,10 @@ void V_CopyRectTrans(int srcx, int srcy, int srcscrn, int width, int height, int
 
 void VID_BlitLinearScreen(const uint8_t* src, uint8_t* dst, int width, int height, int srcpitch, int dstpitch) {
   if (!src || !dst || width <= 0 || height <= 0) return;
-  if (srcpitch == dstpitch && srcpitch >= width) {
-    // One block, but not past the last row's width.
-    std::memcpy(dst, src, static_cast<size_t>(height - 1) * static_cast<size_t>(srcpitch) + static_cast<size_t>(width));
+  if (srcpitch == dstpitch && srcpitch == width) {
+    // Rows without gaps between them are one block; with gaps, the bytes
+    // between the rows are not part of the copy.
+    std::memcpy(dst, src, static_cast<size_t>(height) * static_cast<size_t>(width));
     return;
   }
   for (int j = 0; j < height; j++)

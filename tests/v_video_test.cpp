@@ -418,7 +418,8 @@ TEST(Copies, BlitLinearNeverCopiesPastTheLastRow) {
   for (int i = 0; i < 29; i++) src[i] = static_cast<uint8_t>(i + 1);
   VID_BlitLinearScreen(src.get(), dst.get(), 5, 4, 8, 8);
   EXPECT_EQ(dst[3 * 8 + 4], 29);
-  EXPECT_EQ(dst[5], 6);  // whole pitch copied in one block between rows
+  EXPECT_EQ(dst[5], 0);  // the bytes between rows are not part of the copy
+  EXPECT_EQ(dst[8], 9);
   std::unique_ptr<uint8_t[]> narrow(new uint8_t[4 * 5]());
   VID_BlitLinearScreen(src.get(), narrow.get(), 5, 4, 8, 5);
   EXPECT_EQ(narrow[5], 9);
