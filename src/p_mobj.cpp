@@ -604,7 +604,9 @@ int32_t P_MobjFlagsExtendedToNatural(MapObject* mobj) {
 
 // ---- Movement, missiles and spawning: bodies arrive with those modules -------------------
 
-void P_ExplodeMissile(MapObject*) {}
-void P_SpawnSplash(MapObject*, Fixed) {}
+// Weak until missiles and splashes are built, so the movement tests can
+// stand in for them and record the calls.
+__attribute__((weak)) void P_ExplodeMissile(MapObject*) {}
+__attribute__((weak)) void P_SpawnSplash(MapObject*, Fixed) {}
 void P_RespawnSpecials() {}
 void P_SpawnBloodSplats(Fixed, Fixed, Fixed, int32_t, Fixed, Fixed) {}
