@@ -1,7 +1,9 @@
 // The command buffer, the tokenizer, commands, aliases and console variables.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -461,6 +463,32 @@ TEST_F(Variables, SavedValuesReadBackUnchanged) {
   EXPECT_EQ(dir.read("saved.cfg").find("t_tricky"), std::string::npos);
   EXPECT_EQ(capture.text(), "t_tricky holds a line break and is not saved\n");
   CV_Set(&tricky, "");
+}
+
+TEST_F(Variables, NumbersIgnoreTheUsersLocale) {
+  // A locale that writes one and a half as "1,5", compiled for this test.
+  harness::TempDir dir;
+  const std::string build = "localedef -i de_DE -f UTF-8 " + dir.file("de_DE.utf8") + " >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "cannot compile a test locale";
+  setenv("LOCPATH", dir.path.c_str(), 1);
+  struct Restore {
+    ~Restore() {
+      std::setlocale(LC_NUMERIC, "C");
+      unsetenv("LOCPATH");
+    }
+  } restore;
+  if (!std::setlocale(LC_NUMERIC, "de_DE.utf8")) GTEST_SKIP() << "test locale not usable";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  ASSERT_STREQ(probe, "1,5");
+
+  CV_Set(&cv_t_float, "1.5");
+  EXPECT_EQ(cv_t_float.value, 98304);
+  CV_AddValue(&cv_t_float, 1);
+  EXPECT_STREQ(cv_t_float.string, "2.5");
+  EXPECT_EQ(cv_t_float.value, 2 * 65536 + 32768);
+  CV_Set(&cv_t_float, "0,5");  // the user's notation is not a decimal point
+  EXPECT_EQ(cv_t_float.value, 0);
 }
 
 TEST_F(Variables, HelpAndLists) {
