@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 
+#include "command.h"
 #include "i_system.h"
 #include "i_util.h"
 
@@ -125,6 +126,12 @@ static void KeyboardCallback(int scancode) {
 }
 END_OF_FUNCTION(KeyboardCallback)
 
+// The window's close button asks for an orderly quit; the library calls
+// this from its own thread, so the main loop picks the request up.
+static std::atomic<bool> close_requested{false};
+static void CloseButtonCallback() { close_requested.store(true); }
+END_OF_FUNCTION(CloseButtonCallback)
+
 int I_StartupKeyboard() {
   if (keyboard_installed) return 1;
   if (!I_PlatformInstalled() || install_keyboard() != 0) return 0;
@@ -135,6 +142,7 @@ int I_StartupKeyboard() {
 }
 
 void I_GetEvent() {
+  if (close_requested.exchange(false)) COM_BufAddText("quit\n");
   if (!keyboard_installed || !I_PlatformInstalled()) return;
   poll_keyboard();
   int scancodes[64];
@@ -227,6 +235,7 @@ int I_SetVideoMode(int width, int height, int fullscreen) {
   current_mode = {width, height, kind};
   if (have_palette) set_palette(current_palette);
   set_window_title(c_WindowTitle);
+  set_close_button_callback(CloseButtonCallback);
   g_RefreshRate = get_refresh_rate();
   return 1;
 }
