@@ -312,4 +312,51 @@ TEST_F(MovementTest, WaterBitsFollowTheSurfaceAndSplashOnEntry) {
   sectors[0].heightsec = -1;
 }
 
+TEST_F(MovementTest, SolidThreeDFloorsBoundThingsAndWaterOnesWetThem) {
+  loadRoom();
+  Fixed top = 64 * U, bottom = 48 * U;
+  FakeFloor ff{};
+  ff.topheight = &top;
+  ff.bottomheight = &bottom;
+  ff.flags = FF_EXISTS | FF_SOLID;
+  sectors[0].ffloors = &ff;
+
+  // Middle (28 units up) above the floor's middle (56): it lands on the top.
+  MapObject* above = spawn(200, 128, T_SOLID, 70 * U);
+  above->momz = -10 * U;
+  P_ZMovement(above);
+  EXPECT_EQ(above->floorz, 64 * U);
+  EXPECT_EQ(above->z, 64 * U);
+  // Below it the bottom is the ceiling.
+  MapObject* below = spawn(300, 128, T_SOLID, 0);
+  below->momz = 10 * U;
+  P_ZMovement(below);
+  EXPECT_EQ(below->ceilingz, 48 * U);
+  EXPECT_EQ(below->z, 48 * U - below->height);
+  EXPECT_EQ(below->momz, 0);
+
+  // A swimmable one from 0 to 100: the type's height (56) decides.
+  ff.flags = FF_EXISTS | 0x10;
+  top = 100 * U;
+  bottom = 0;
+  demoversion = 200;
+  struct Case {
+    Fixed z;
+    uint32_t expect;
+  } cases[] = {
+      {0, MFE_UNDERWATER},                        // wholly in it
+      {60 * U, MFE_TOUCHWATER | MFE_UNDERWATER},  // head out, middle in
+      {80 * U, MFE_TOUCHWATER},                   // middle out
+      {100 * U, 0},                               // on its surface
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    MapObject* mo = spawn(400, 128, T_SOLID, c.z);
+    P_MobjCheckWater(mo);
+    EXPECT_EQ(mo->eflags & (MFE_TOUCHWATER | MFE_UNDERWATER), c.expect);
+    P_RemoveMobj(mo);
+  }
+  sectors[0].ffloors = nullptr;
+}
+
 }  // namespace
