@@ -536,12 +536,16 @@ void failInExit() { I_Error("second fault in %s", "shutdown"); }
 }  // namespace
 
 TEST(ExitPaths, QuitExitsZeroAfterExitFunctions) {
+  harness::TempDir dir;
   EXPECT_EXIT(
       {
+        // The quit saves the configuration in the working directory.
+        if (chdir(dir.path.c_str()) != 0) _exit(3);
         I_AddExitFunc(sayExit);
         I_Quit();
       },
       testing::ExitedWithCode(0), "exit function ran");
+  EXPECT_EQ(dir.read("vantor.cfg").rfind("// Vantor Configuration File", 0), 0u);
 }
 
 TEST(ExitPaths, ErrorPrintsAndExits255) {
