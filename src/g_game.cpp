@@ -269,10 +269,13 @@ void G_DoLoadLevel(int resetplayers) {
     return;
   }
   // Alone without a start the player would wait to be reborn, and every
-  // rebirth would load the level again, tic after tic.
+  // rebirth would load the level again, tic after tic. Several players can
+  // share another player's start, but a map with none leaves them bodiless.
   const int first = consoleplayer[0];
-  if (!multiplayer && !cv_deathmatch.value && first >= 0 && first < MAXPLAYERS && playeringame[first] &&
-      !players[first].mo) {
+  bool anystart = false;
+  for (const MapThing* start : playerstarts) anystart = anystart || start;
+  if ((!multiplayer || !anystart) && !cv_deathmatch.value && first >= 0 && first < MAXPLAYERS &&
+      playeringame[first] && !players[first].mo) {
     CONS_Printf("%s has no start for player %d\n", maplumpname, first + 1);
     Command_ExitGame_f();
     return;
@@ -575,7 +578,7 @@ bool G_DeathMatchSpawnPlayer(int player) {
       return true;
     }
   }
-  if (demoversion > 112) return false;
+  if (demoversion > 112 || !playerstarts[player]) return false;
   P_SpawnPlayer(playerstarts[player]);
   return true;
 }
@@ -601,7 +604,22 @@ void G_CoopSpawnPlayer(int player) {
     P_SpawnPlayer(start);
     return;
   }
-  P_SpawnPlayer(playerstarts[player]);
+  if (playerstarts[player]) {
+    P_SpawnPlayer(playerstarts[player]);
+    return;
+  }
+  // A map made for fewer players: share the first start there is rather
+  // than spawning nowhere. A map without any start ends the game.
+  for (int i = 0; i < MAXPLAYERS; i++) {
+    MapThing* start = playerstarts[i];
+    if (!start) continue;
+    start->type = static_cast<int16_t>(player + 1);
+    P_SpawnPlayer(start);
+    start->type = static_cast<int16_t>(i + 1);
+    return;
+  }
+  CONS_Printf("%s has no start for player %d\n", maplumpname, player + 1);
+  Command_ExitGame_f();
 }
 
 void G_DoReborn(int player) {

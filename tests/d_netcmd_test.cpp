@@ -20,6 +20,7 @@
 #include "info.h"
 #include "m_misc.h"
 #include "mapwriter.h"
+#include "p_map.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "p_tick.h"
@@ -59,6 +60,7 @@ struct Commands : ::testing::Test {
     wadwriter::addMap(a, "MAP02", room(128, 64, true));
     wadwriter::addMap(a, "MAP00", room(0, 0));  // number 0 is no map
     wadwriter::addMap(a, "MAP31", room(0, 0));  // makes secret exits real
+    wadwriter::addMap(a, "MAP06", room(0, 0));  // a start for player 1 only
     wadwriter::Map nostart;
     nostart.addRect(nostart.addSector({}), 0, 0, 256, 256);
     wadwriter::addMap(a, "MAP04", nostart);
@@ -241,6 +243,28 @@ TEST_F(Commands, MapOptionsSkillMonstersAndLocalScreens) {
   // Screen 3 has no player in game: nothing changes.
   CV_Set(&cv_playercolor[2], "Red");
   EXPECT_EQ(players[2].skincolor, 0);
+}
+
+TEST_F(Commands, ASecondScreenWithoutItsOwnStartSharesTheFirstOne) {
+  harness::FatalTrap trap;
+  CV_SetValue(&cv_splitscreen, 1);
+  run("map MAP06");
+  ASSERT_EQ(gamestate, GS_LEVEL);
+  ASSERT_TRUE(players[0].mo);
+  tic();
+  ASSERT_TRUE(players[1].mo);
+  EXPECT_EQ(players[1].mo->x, 0);
+  EXPECT_EQ(players[1].mo->player, &players[1]);
+  EXPECT_EQ(players[1].playerstate, PST_LIVE);
+  EXPECT_EQ(playerstarts[0]->type, 1);
+
+  // No start at all: the game ends with a message instead of a fatal error.
+  harness::ConsoleCapture out;
+  advancedemo = 0;
+  run("map MAP04");
+  EXPECT_NE(out.text().find("MAP04 has no start for player 1\n"), std::string::npos);
+  EXPECT_EQ(advancedemo, 1);
+  advancedemo = 0;
 }
 
 TEST_F(Commands, DeferredNewGameQueuesTheMapCommand) {

@@ -677,6 +677,17 @@ TEST_F(SpawnTest, DeathmatchStartsAllTakenFallBackOnTheFreeCooperativeStart) {
   EXPECT_EQ(playerstarts[0]->type, 1);
 }
 
+TEST_F(SpawnTest, DeathmatchOnAMapWithoutAnyStartEndsTheGame) {
+  CV_SetValue(&cv_deathmatch, 1);
+  harness::ConsoleCapture out;
+  advancedemo = 0;
+  ASSERT_EQ(load(room()), 1);
+  EXPECT_EQ(players[0].mo, nullptr);
+  EXPECT_NE(out.text().find("has no start for player 1\n"), std::string::npos);
+  EXPECT_EQ(advancedemo, 1);  // the title pages come next
+  advancedemo = 0;
+}
+
 TEST_F(SpawnTest, TeamStartsTakeOnlyTheirOwnTeam) {
   wadwriter::Map m = room();
   m.addThing(0, 0, 1);
