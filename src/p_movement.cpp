@@ -134,7 +134,9 @@ void P_XYMovement(MapObject* mo) {
   Fixed ymove = mo->momy;
   do {
     Fixed ptryx, ptryy;
-    if (xmove > MAXMOVE / 2 || ymove > MAXMOVE / 2) {
+    // Split on the size of the step whatever its direction, so fast things
+    // moving west or south cannot pass through thin walls either.
+    if (std::abs(xmove) > MAXMOVE / 2 || std::abs(ymove) > MAXMOVE / 2) {
       ptryx = mo->x + xmove / 2;
       ptryy = mo->y + ymove / 2;
       xmove >>= 1;

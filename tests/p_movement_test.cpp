@@ -49,7 +49,7 @@ struct MovementTest : ::testing::Test {
   }
 };
 
-TEST_F(MovementTest, OnlyPositiveStepsAboveFifteenUnitsAreSplit) {
+TEST_F(MovementTest, StepsAboveFifteenUnitsAreSplitInEitherDirection) {
   // A ridge 2 units wide and 64 high at x 100..102: a thing of radius 2 that
   // moves in one step jumps over it; one whose step is split lands on it
   // halfway and is stopped.
@@ -69,7 +69,8 @@ TEST_F(MovementTest, OnlyPositiveStepsAboveFifteenUnitsAreSplit) {
   } cases[] = {
       {94, 15 * U, 109 * U},           // exactly fifteen units: one step over the ridge
       {94, 15 * U + 1, 94 * U},        // a bit more: two steps, the first blocked
-      {108, -15 * U - 1, 93 * U - 1},  // negative momentum is never split
+      {108, -15 * U, 93 * U},          // westward, exactly fifteen units: one step over
+      {108, -15 * U - 1, 108 * U},     // westward, a bit more: split too, the first blocked
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.momx);
