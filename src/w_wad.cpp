@@ -112,7 +112,8 @@ void loadPatchFile(const char* path, FILE* file) {
   fseeko(file, 0, SEEK_END);
   const off_t end = ftello(file);
   fseeko(file, 0, SEEK_SET);
-  if (end < 0 || (l_MainZone && static_cast<uint64_t>(end) >= l_MainZone->size / 2)) {
+  if (end < 0 || (l_MainZone && static_cast<uint64_t>(end) >= l_MainZone->size / 2) ||
+      !Z_CanHold(static_cast<uint64_t>(end) + 1)) {
     CONS_Printf("W_LoadWadFile: \"%s\" is too large for a patch file.\n", path);
     return;
   }
@@ -146,6 +147,9 @@ void checkFits(const LumpInfo* info, size_t bytes) {
   if (l_MainZone && bytes >= l_MainZone->size)
     I_Error("W_CacheLumpNum: Lump \"%.8s\" of \"%s\" (%zu bytes) is larger than the zone.\n", info->name,
             info->wad->path, bytes);
+  if (!Z_CanHold(bytes))
+    I_Error("W_CacheLumpNum: Lump \"%.8s\" of \"%s\" (%zu bytes) is larger than the free memory.\n",
+            info->name, info->wad->path, bytes);
 }
 
 // Zone bytes of a directory of `count` lumps: entries, names and the name

@@ -401,8 +401,15 @@ WXEntry* WX_EntryForName(WXWad* wad, const char* name, int forward) {
 void* WX_CacheEntry(WXEntry* entry) {
   if (!entry || !entry->wad) return nullptr;
   if (!entry->data) {
-    // An entry larger than the whole zone can never be held.
-    if (l_MainZone && entry->size >= l_MainZone->size) return nullptr;
+    // An entry the zone has no room for is refused rather than a fatal
+    // error; the entries nobody holds go first, as a shortage would do.
+    if (!Z_CanHold(entry->size)) WX_ClearUnused();
+    if (!Z_CanHold(entry->size)) {
+      if (devparm)
+        CONS_Printf("WX_CacheEntry: \"%s\" of \"%s\" (%u bytes) does not fit in the free memory\n", entry->name,
+                    entry->wad->path, entry->size);
+      return nullptr;
+    }
     entry->data = Z_Malloc(entry->size, PU_STATIC, nullptr);
     if (!entry->wad->read(entry->wad, entry)) {
       Z_Free(entry->data);

@@ -316,12 +316,17 @@ int Z_FreeTagsWrappee(uint32_t low, uint32_t high) {
 bool Z_CanHold(uint64_t bytes) {
   const ZoneHeader* zone = l_MainZone;
   if (!zone) return true;
-  uint64_t units = zone->freeunits;
+  // The partitions are in address order without gaps, and the shortage
+  // purge merges what it frees with free neighbours: a block fits when a
+  // run of free and purgeable partitions is long enough.
+  uint64_t run = 0, longest = 0;
   for (uint32_t i = 0; i < zone->numpartitions; i++) {
     const ZonePartition& part = zone->partitions[i];
-    if (part.used && part.tag >= PU_PURGELEVEL && part.tag <= PU_MAXPURGELEVEL) units += part.count;
+    const bool room = !part.used || (part.tag >= PU_PURGELEVEL && part.tag <= PU_MAXPURGELEVEL);
+    run = room ? run + part.count : 0;
+    if (run > longest) longest = run;
   }
-  return bytes <= units * ZONE_UNIT;
+  return bytes / ZONE_UNIT + 1 <= longest;  // a block takes size / 32 + 1 units
 }
 
 void Z_ResizeArray(void** array, size_t elemsize, size_t oldcount, size_t newcount) {

@@ -80,11 +80,10 @@ inline int Z_GetTagFromPtr(void* block) { return Z_GetTagFromPtrWrappee(block); 
 inline void** Z_GetRefFromPtr(void* block) { return Z_GetRefFromPtrWrappee(block); }
 inline int Z_FreeTags(uint32_t low, uint32_t high) { return Z_FreeTagsWrappee(low, high); }
 
-// True when `bytes` fit in the zone's free and purgeable room taken
-// together, so a reader can refuse data too large for memory with a message
-// of its own instead of the fatal error of a failed allocation. It does not
-// promise one block of that size (the room may be in pieces). Always true
-// before the zone is set up.
+// True when one block of `bytes` can be had, at the cost of the shortage
+// purge if need be (free and purgeable room side by side), so a reader can
+// refuse data too large for memory with a message of its own instead of the
+// fatal error of a failed allocation. Always true before the zone is set up.
 bool Z_CanHold(uint64_t bytes);
 
 // Resizes a zone array of `elemsize`-byte elements from `oldcount` to

@@ -586,8 +586,9 @@ TEST(ExitPaths, ZoneRunningDryOnTheEndTextEndsTheFatalPath) {
         I_AddExitFunc(sayExit);
         I_Error("out of room");
       },
-      testing::ExitedWithCode(255),
-      "^Error: out of room\nError: Z_MallocReal: Failed to allocate 4000 bytes\\.\n\nexit function ran\n$");
+      // The end text that does not fit is left out, with no second fatal
+      // error; the exit functions still run once.
+      testing::ExitedWithCode(255), "^Error: out of room\nexit function ran\n$");
 }
 
 TEST(ExitPaths, DeveloperModePrintsBeforeAborting) {

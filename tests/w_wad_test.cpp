@@ -450,6 +450,19 @@ TEST_F(WadTest, LumpLargerThanTheZoneIsNamedInTheError) {
     EXPECT_EQ(std::string(e.what()),
               "W_CacheLumpNum: Lump \"HUGE\" of \"" + path + "\" (70000 bytes) is larger than the zone.\n");
   }
+  // Smaller than the zone, but larger than the room the held blocks leave.
+  Archive b;
+  b.add("LARGE", Bytes(40000, 1));
+  const std::string second = write("large.wad", b);
+  ASSERT_EQ(W_LoadWadFile(second.c_str()), 1);
+  Z_Malloc(30000, PU_STATIC, nullptr);
+  try {
+    W_CacheLumpNum(W_GetNumForName("LARGE"), PU_CACHE);
+    FAIL();
+  } catch (const harness::FatalError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "W_CacheLumpNum: Lump \"LARGE\" of \"" + second + "\" (40000 bytes) is larger than the free memory.\n");
+  }
 }
 
 TEST_F(WadTest, PatchNameFallsBackToTheStandInPicture) {

@@ -224,6 +224,35 @@ TEST_F(WXTest, ZoneShortageReleasesUnreferencedEntries) {
   EXPECT_NE(capture.text().find("freed 1 lumps"), std::string::npos) << capture.text();
 }
 
+// An entry with no room is refused (NULL), not a fatal error, once the
+// unreferenced entries have been let go for it.
+TEST_F(WXTest, EntryWithoutRoomIsRefusedAfterReleasingUnusedOnes) {
+  l_MainZone = (ZP_DeleteZone(l_MainZone), ZP_NewZone(64 * 1024));
+  WX_Init();
+  Archive a;
+  a.add("HELD", Bytes(4000, 2)).add("BIG", Bytes(20000, 1)).add("LARGE", Bytes(50000, 3));
+  a.add("HUGE", Bytes(63000, 4));
+  loadArchive("r.wad", a);
+  WXEntry* held = WX_EntryForName(nullptr, "HELD", 0);
+  WXEntry* big = WX_EntryForName(nullptr, "BIG", 0);
+  ASSERT_NE(WX_CacheEntry(held), nullptr);
+  for (const char* name : {"HUGE", "LARGE"}) {
+    ASSERT_NE(WX_CacheEntry(big), nullptr);
+    WX_UseEntry(big, 0);
+    WXEntry* entry = WX_EntryForName(nullptr, name, 0);
+    const auto* data = static_cast<const uint8_t*>(WX_CacheEntry(entry));
+    EXPECT_EQ(big->data, nullptr) << name;  // let go to make room
+    EXPECT_EQ(static_cast<uint8_t*>(held->data)[3999], 2) << name;
+    if (std::string(name) == "HUGE") {
+      EXPECT_EQ(data, nullptr);
+      EXPECT_EQ(entry->refcount, 0);
+    } else {
+      ASSERT_NE(data, nullptr);
+      EXPECT_EQ(data[49999], 3);
+    }
+  }
+}
+
 TEST_F(WXTest, EntryWalkIsBoundedByTheEndMark) {
   Archive a;
   a.add("A", "1").add("B", "2").add("C", "3");

@@ -187,18 +187,25 @@ TEST_F(ZoneTest, ShortageThatThePurgeCannotCureIsFatal) {
   EXPECT_EQ(cached, nullptr);  // the purge did run before giving up
 }
 
-// Free and purgeable room count; static and level blocks do not.
-TEST_F(ZoneTest, CanHoldCountsFreeAndPurgeableRoom) {
+// Room is free and purgeable units side by side; static and level blocks
+// split it. What it promises, the allocation keeps.
+TEST_F(ZoneTest, CanHoldMeasuresTheLongestRunOfFreeAndPurgeableRoom) {
   useZone(16 * 1024);
+  const uint64_t total = uint64_t{l_MainZone->totalunits} * ZONE_UNIT;
+  // Large blocks come from the bottom and take size / 32 + 1 units.
   void* cached = nullptr;
-  cached = Z_Malloc(4000, PU_CACHE, &cached);
-  Z_Malloc(4000, PU_STATIC, nullptr);
-  Z_Malloc(2000, PU_LEVEL, nullptr);  // blocks take size / 32 + 1 units: 126 and 63
-  const uint64_t room = uint64_t{l_MainZone->totalunits} * ZONE_UNIT - 4032 - 2016;
-  EXPECT_TRUE(Z_CanHold(room));
-  EXPECT_FALSE(Z_CanHold(room + 1));
-  EXPECT_FALSE(Z_CanHold(uint64_t{1} << 40));
+  cached = Z_Malloc(4000, PU_CACHE, &cached);  // units 0-125
+  void* level = Z_Malloc(4000, PU_LEVEL, nullptr);  // units 126-251
+  const uint64_t top = total - 2 * 4032;
+  EXPECT_TRUE(Z_CanHold(top - 1));
+  EXPECT_FALSE(Z_CanHold(top));
   EXPECT_NE(cached, nullptr);  // asking purges nothing
+  Z_Free(level);
+  EXPECT_TRUE(Z_CanHold(total - 1));  // the cached block would be purged
+  EXPECT_FALSE(Z_CanHold(total));
+  EXPECT_FALSE(Z_CanHold(uint64_t{1} << 40));
+  EXPECT_NE(Z_Malloc(static_cast<size_t>(total - 1), PU_STATIC, nullptr), nullptr);
+  EXPECT_EQ(cached, nullptr);
   ZoneHeader* zone = l_MainZone;
   l_MainZone = nullptr;
   EXPECT_TRUE(Z_CanHold(uint64_t{1} << 40));
