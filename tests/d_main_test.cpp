@@ -16,24 +16,14 @@
 #include "d_main.h"
 #include "d_vdf.h"
 #include "g_game.h"
+#include "fixtures.h"
 #include "harness.h"
 #include "m_argv.h"
 #include "wadwriter.h"
 
 namespace {
 
-// The command line of one case; the words live as long as the object.
-struct CommandLine {
-  std::vector<std::string> words;
-  std::vector<char*> argv;
-  explicit CommandLine(std::vector<std::string> args) : words(std::move(args)) {
-    words.insert(words.begin(), "vantor");
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    myargc = static_cast<int>(words.size());
-    myargv = argv.data();
-  }
-};
+using harness::CommandLine;
 
 void clearStartupList() {
   for (auto& f : startupwadfiles) {
@@ -109,7 +99,7 @@ TEST_F(Identify, EveryKnownNameGivesItsEdition) {
     d.write("vantor.wad", headerOnly("PWAD", 0, 12));
     Environment env;
     env.set("BRAKWADDIR", d.path);
-    CommandLine cl({});
+    CommandLine cl("vantor", {});
     clearStartupList();
     gamemode = indetermined;
     gamemission = brak;
@@ -125,7 +115,7 @@ TEST_F(Identify, TableIsSearchedInRowOrder) {
   dir.write("kpx.wad", headerOnly("IWAD", 0, 12));
   Environment env;
   env.set("BRAKWADDIR", dir.path);
-  CommandLine cl({});
+  CommandLine cl("vantor", {});
   IdentifyVersion();
   EXPECT_EQ(gamemission, pack_kpx);  // row 5 comes before row 7
 }
@@ -147,7 +137,7 @@ TEST_F(Identify, IwadOption) {
       {dir.file("missing.wad"), registered, brak, dir.file("brak.wad")},  // falls back to the table
   };
   for (const Case& c : cases) {
-    CommandLine cl({"-iwad", c.iwad});
+    CommandLine cl("vantor", {"-iwad", c.iwad});
     clearStartupList();
     gamemode = indetermined;
     gamemission = brak;
@@ -185,7 +175,7 @@ TEST_F(Identify, SearchDirectoriesFromEnvironmentAndOptions) {
   {
     Environment env;
     env.set("BRAKWADPATH", a.path + ":" + b.path + "/");
-    CommandLine cl({});
+    CommandLine cl("vantor", {});
     clearStartupList();
     IdentifyVersion();
     EXPECT_EQ(startupList(), (std::vector<std::string>{a.file("brak2.wad"), b.file("vantor.wad")}));
@@ -194,7 +184,7 @@ TEST_F(Identify, SearchDirectoriesFromEnvironmentAndOptions) {
     // "-waddir" comes before the environment.
     Environment env;
     env.set("BRAKWADDIR", a.path);
-    CommandLine cl({"-waddir", c.path, b.path});
+    CommandLine cl("vantor", {"-waddir", c.path, b.path});
     clearStartupList();
     IdentifyVersion();
     EXPECT_EQ(startupList(), (std::vector<std::string>{c.file("brak2.wad"), b.file("vantor.wad")}));
@@ -207,7 +197,7 @@ TEST_F(Identify, ResourceArchiveNamedWithVantorwad) {
   base.write("myres.wad", headerOnly("PWAD", 0, 12));
   Environment env;
   env.set("BRAKWADDIR", base.path);
-  CommandLine cl({"-vantorwad", base.file("myres.wad")});
+  CommandLine cl("vantor", {"-vantorwad", base.file("myres.wad")});
   IdentifyVersion();
   EXPECT_EQ(startupList(), (std::vector<std::string>{base.file("brak2.wad"), base.file("myres.wad")}));
 }
@@ -216,7 +206,7 @@ TEST_F(Identify, MissingArchivesAreFatal) {
   harness::TempDir empty;
   Environment env;
   env.set("BRAKWADDIR", empty.path);
-  CommandLine cl({});
+  CommandLine cl("vantor", {});
   try {
     IdentifyVersion();
     FAIL() << "no base archive accepted";
@@ -255,7 +245,7 @@ TEST_F(StartupList, DevMapsFilesAndPatchesInCommandLineOrder) {
   d.write("one.wad", "PWAD");
   d.write("two.wad", "PWAD");
   gamemode = registered;
-  CommandLine cl({"-file", d.file("one.wad"), d.file("nowhere.wad"), d.file("two.wad"), "-deh", "a.deh", "b.deh",
+  CommandLine cl("vantor", {"-file", d.file("one.wad"), d.file("nowhere.wad"), d.file("two.wad"), "-deh", "a.deh", "b.deh",
                   "-wart", "1", "2"});
   D_AddDevMap();
   D_AddStartupFiles();
@@ -321,7 +311,7 @@ TEST_F(Options, FirstMapByModeAndOptions) {
   };
   for (const Case& c : cases) {
     gamemode = c.mode;
-    CommandLine cl(c.args);
+    CommandLine cl("vantor", c.args);
     advancedemo = 0;
     D_ReadStartMap();
     D_StartFirstScreen();
@@ -350,7 +340,7 @@ TEST_F(Options, DeveloperMapOptionWarps) {
   };
   for (const Case& c : cases) {
     gamemode = c.mode;
-    CommandLine cl(c.args);
+    CommandLine cl("vantor", c.args);
     clearStartupList();
     D_AddDevMap();
     D_ReadStartMap();
@@ -376,7 +366,7 @@ TEST_F(Options, GameOptionsBecomeConsoleLinesBeforeThePlusWords) {
       {{"-turbo", "100;quit"}, {"turbo 100;quit"}},  // one argument, not two commands
   };
   for (const Case& c : cases) {
-    CommandLine cl(c.args);
+    CommandLine cl("vantor", c.args);
     D_QueueGameOptions();
     std::string what;
     for (auto& a : c.args) what += a + " ";
@@ -387,7 +377,7 @@ TEST_F(Options, GameOptionsBecomeConsoleLinesBeforeThePlusWords) {
 TEST_F(Options, DemoAndSavedGameChoices) {
   gamemode = registered;
   {
-    CommandLine cl({"-playdemo", "my", "demo", "-warp", "2"});
+    CommandLine cl("vantor", {"-playdemo", "my", "demo", "-warp", "2"});
     D_ReadStartMap();
     D_StartFirstScreen();
     EXPECT_NE(console.text().find("Playing demo my demo.lmp.\n"), std::string::npos);
@@ -398,7 +388,7 @@ TEST_F(Options, DemoAndSavedGameChoices) {
   }
   {
     // "-playdemo" without a name falls through to the map decision.
-    CommandLine cl({"-playdemo", "-warp", "2"});
+    CommandLine cl("vantor", {"-playdemo", "-warp", "2"});
     singledemo = 0;
     console.clear();
     D_ReadStartMap();
@@ -407,7 +397,7 @@ TEST_F(Options, DemoAndSavedGameChoices) {
     EXPECT_EQ(run(), std::vector<std::string>{"map E2M1"});
   }
   {
-    CommandLine cl({"-statcopy", "x"});
+    CommandLine cl("vantor", {"-statcopy", "x"});
     harness::FatalTrap trap;
     EXPECT_THROW(D_StartFirstScreen(), harness::FatalError);
   }

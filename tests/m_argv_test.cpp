@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "command.h"
+#include "fixtures.h"
 #include "harness.h"
 #include "m_argv.h"
 
 namespace {
 
-// Keeps the words alive and points myargv at them.
-struct CommandLine {
-  std::vector<std::string> words;
-  std::vector<char*> pointers;
-  explicit CommandLine(std::vector<std::string> w) : words(std::move(w)) {
-    for (std::string& s : words) pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    myargc = static_cast<int>(words.size());
-    myargv = pointers.data();
-  }
-};
+using harness::CommandLine;
 
 std::vector<std::string> Words() {
   std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command.h"
+#include "fixtures.h"
 #include "harness.h"
 #include "m_argv.h"
 #include "i_util.h"
@@ -21,17 +22,7 @@
 
 namespace {
 
-struct CommandLine {
-  std::vector<std::string> words;
-  std::vector<char*> pointers;
-  explicit CommandLine(std::vector<std::string> w) : words(std::move(w)) {
-    words.insert(words.begin(), "prog");
-    for (std::string& s : words) pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    myargc = static_cast<int>(words.size());
-    myargv = pointers.data();
-  }
-};
+using harness::CommandLine;
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::vector<uint8_t> out;
@@ -111,7 +102,7 @@ TEST_F(Config, ChoiceOfTheFile) {
     work.write("given.cfg", "mc_value given\n");
     work.write("frozen.cfg", "mc_value frozen\n");
     chmod(work.file("frozen.cfg").c_str(), 0444);
-    CommandLine line(c.args);
+    CommandLine line("prog", c.args);
 
     harness::ConsoleCapture capture;
     M_FirstLoadConfig();
@@ -135,7 +126,6 @@ TEST_F(Config, ChoiceOfTheFile) {
     if (c.local != ReadOnly || c.homeSet) {
       EXPECT_NE(saved.find(std::string("mc_value \"") + c.value + "\"\n"), std::string::npos) << c.name << saved;
     }
-    myargc = 0;
     unlink(work.file("vantor.cfg").c_str());
   }
 }
@@ -191,7 +181,7 @@ TEST_F(Config, LongConfigPathIsRefusedNotCut) {
   path += "long.cfg";
   ASSERT_GT(path.size(), sizeof configfile);
   work.write(path, "mc_value long\n");
-  CommandLine line({"-config", path});
+  CommandLine line("prog", {"-config", path});
   harness::ConsoleCapture capture;
   M_FirstLoadConfig();
   COM_BufExecute();
@@ -200,7 +190,6 @@ TEST_F(Config, LongConfigPathIsRefusedNotCut) {
       << capture.text();
   EXPECT_EQ(configfile, home.path + "/.vantor/vantor.cfg");
   EXPECT_STREQ(cv_mc_value.string, "default");
-  myargc = 0;
 }
 
 TEST_F(Config, ConfigurationCommands) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "harness.h"
 #include "i_system.h"
 #include "m_argv.h"
@@ -18,37 +19,13 @@
 #include "wadwriter.h"
 #include "z_zone.h"
 
+using harness::CommandLine;
+using harness::setLE32;
+using harness::writeBytes;
 using wadwriter::Archive;
 using wadwriter::Bytes;
 
 namespace {
-
-struct CommandLine {
-  std::vector<std::string> words;
-  std::vector<char*> pointers;
-  explicit CommandLine(std::vector<std::string> w) : words(std::move(w)) {
-    for (std::string& s : words) pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    myargc = static_cast<int>(words.size());
-    myargv = pointers.data();
-  }
-  ~CommandLine() {
-    myargc = 0;
-    myargv = nullptr;
-  }
-};
-
-void writeBytes(const std::string& path, const Bytes& data) {
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  if (!data.empty()) fwrite(data.data(), 1, data.size(), f);
-  fclose(f);
-}
-
-void setLE32(Bytes& b, size_t at, int64_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(u >> (8 * i));
-}
 
 // A fresh zone and empty archive lists for every test.
 struct WadTest : testing::Test {

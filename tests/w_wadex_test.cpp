@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "harness.h"
 #include "i_system.h"
 #include "m_argv.h"
@@ -16,21 +17,11 @@
 #include "z_zone.h"
 
 using wadwriter::Archive;
+using harness::setLE32;
+using harness::writeBytes;
 using wadwriter::Bytes;
 
 namespace {
-
-void writeBytes(const std::string& path, const Bytes& data) {
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  if (!data.empty()) fwrite(data.data(), 1, data.size(), f);
-  fclose(f);
-}
-
-void setLE32(Bytes& b, size_t at, int64_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(u >> (8 * i));
-}
 
 struct WXTest : testing::Test {
   ZoneHeader* saved = nullptr;
@@ -316,16 +307,12 @@ TEST_F(WXTest, BothLayersAgreeOnWhichArchivesAreSound) {
 }
 
 TEST_F(WXTest, SearchListAndLocate) {
-  std::vector<std::string> words = {"vantor", "-waddir", dir.path, dir.path + "/sub"};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  myargc = static_cast<int>(argv.size());
-  myargv = argv.data();
   devparm = 1;
   harness::ConsoleCapture capture;
-  EXPECT_EQ(WX_Init(), 1);
-  myargc = 0;
-  myargv = nullptr;
+  {
+    harness::CommandLine line({"vantor", "-waddir", dir.path, dir.path + "/sub"});
+    EXPECT_EQ(WX_Init(), 1);
+  }
   EXPECT_EQ(capture.text(), "WX_Init: Searching in: \"\", \"./\", \"bin/\", \"" + dir.path + "/\", \"" + dir.path +
                                 "/sub/\"\n");
   ASSERT_EQ(l_SearchCount, 5);

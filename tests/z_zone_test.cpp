@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "harness.h"
 #include "i_system.h"
 #include "m_argv.h"
@@ -310,20 +311,7 @@ TEST_F(ZoneTest, HashTableFindsOldestForwardAndNewestBackward) {
 
 // ---- Start-up sizing -----------------------------------------------------------
 
-struct CommandLine {
-  std::vector<std::string> words;
-  std::vector<char*> pointers;
-  explicit CommandLine(std::vector<std::string> w) : words(std::move(w)) {
-    for (std::string& s : words) pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    myargc = static_cast<int>(words.size());
-    myargv = pointers.data();
-  }
-  ~CommandLine() {
-    myargc = 0;
-    myargv = nullptr;
-  }
-};
+using harness::CommandLine;
 
 struct ZoneInit : testing::Test {
   ZoneHeader* saved = nullptr;

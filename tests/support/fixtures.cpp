@@ -1,0 +1,44 @@
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "m_argv.h"
+
+namespace harness {
+
+CommandLine::CommandLine(std::vector<std::string> w) : words(std::move(w)) {
+  for (std::string& s : words) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  myargc = static_cast<int>(words.size());
+  myargv = pointers.data();
+}
+
+static std::vector<std::string> withProgram(const char* program, std::vector<std::string> words) {
+  words.insert(words.begin(), program);
+  return words;
+}
+
+CommandLine::CommandLine(const char* program, std::vector<std::string> w)
+    : CommandLine(withProgram(program, std::move(w))) {}
+
+CommandLine::~CommandLine() {
+  myargc = 0;
+  myargv = nullptr;
+}
+
+void writeBytes(const std::string& path, const wadwriter::Bytes& data) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!data.empty()) fwrite(data.data(), 1, data.size(), f);
+  fclose(f);
+}
+
+void setLE32(wadwriter::Bytes& b, size_t at, int64_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+}  // namespace harness

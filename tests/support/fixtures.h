@@ -1,0 +1,35 @@
+// Scaffolding shared by the module tests: a command line for the engine to
+// read, and raw archive bytes written to and patched in scratch files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wadwriter.h"
+
+namespace harness {
+
+// Points myargc/myargv at its own copy of `words` for its lifetime and
+// leaves no command line behind when it goes. With `program`, that word is
+// put first, as the program path a real start passes.
+struct CommandLine {
+  explicit CommandLine(std::vector<std::string> words);
+  CommandLine(const char* program, std::vector<std::string> words);
+  ~CommandLine();
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
+  std::vector<std::string> words;
+  std::vector<char*> pointers;
+};
+
+// Writes `data` to `path` as it is (a malformed archive, say); a failed
+// open is a test failure.
+void writeBytes(const std::string& path, const wadwriter::Bytes& data);
+
+// Overwrites four bytes at `at` with `v`, little-endian, as archive headers
+// and directories store their numbers.
+void setLE32(wadwriter::Bytes& b, size_t at, int64_t v);
+
+}  // namespace harness
