@@ -423,6 +423,9 @@ bool P_TryMove(MapObject* thing, Fixed x, Fixed y, bool allowdropoff) {
   // its own, which rewrite spechit.
   const std::vector<int32_t> crossed(spechit, spechit + numspechit);
   for (auto it = crossed.rbegin(); it != crossed.rend(); ++it) {
+    // A special that took the thing out of the world (a script, a death
+    // exit) leaves nothing to cross the rest.
+    if (P_MobjRemoved(thing)) break;
     if (numspechit > 0) --numspechit;
     Line* const line = &lines[*it];
     if (!line->special) continue;

@@ -180,6 +180,14 @@ TEST_F(MapTest, CrossingSpecialsFireOnceEachInReverseOrderOnASideChange) {
   int mine = 0;
   for (const auto& c : crossings) mine += c.thing == mo;
   EXPECT_EQ(mine, 2);
+
+  // A crossing that takes the mover out of the world fires no more.
+  static MapObject* mover;
+  mover = mo;
+  onCross = [](int) { P_RemoveMobj(mover); };
+  crossings.clear();
+  EXPECT_TRUE(P_TryMove(mo, 115 * U, 128 * U, false));
+  EXPECT_EQ(crossings.size(), 1u);
 }
 
 TEST_F(MapTest, AKillOrPickupDuringTheThingCheckDoesNotDisturbTheMove) {
@@ -202,6 +210,22 @@ TEST_F(MapTest, AKillOrPickupDuringTheThingCheckDoesNotDisturbTheMove) {
   EXPECT_EQ(picker->ceilingz, 100 * U);
   EXPECT_EQ(picker->subsector->sector, B);
   EXPECT_TRUE(picker->eflags & MFE_ONFLOOR);
+
+  // The nested moves pass by the blocking line between the rooms, marking
+  // it seen; the outer check must still test it and be stopped.
+  lines[lineAt(256, 0, 256, 256)].flags |= ML_BLOCKING;
+  MapObject* walker = spawn(290, 128, T_SOLID);
+  walker->flags |= MF_PICKUP;
+  spawn(270, 128, T_ITEM);
+  onTouch = [](MapObject* special, MapObject*) {
+    P_RemoveMobj(special);
+    MapObject* nearby = spawn(236, 24, T_SOLID);
+    P_TryMove(nearby, 238 * U, 24 * U, false);
+  };
+  touches.clear();
+  EXPECT_FALSE(P_TryMove(walker, 268 * U, 128 * U, false));
+  EXPECT_EQ(touches.size(), 1u);
+  EXPECT_EQ(walker->x, 290 * U);
 }
 
 TEST_F(MapTest, ItemsArePickedUpOnlyByPickersAndOnlySolidOnesBlock) {
