@@ -32,6 +32,13 @@ void clearStartupList() {
   }
 }
 
+// No archive found and no edition decided yet.
+void forgetIdentification() {
+  clearStartupList();
+  gamemode = indetermined;
+  gamemission = brak;
+}
+
 std::vector<std::string> startupList() {
   std::vector<std::string> list;
   for (int i = 0; i < MAX_STARTUP_FILES && startupwadfiles[i]; i++) list.push_back(startupwadfiles[i]);
@@ -71,9 +78,7 @@ struct Identify : testing::Test {
     ASSERT_EQ(chdir(cwd.path.c_str()), 0);
     unsetenv("BRAKWADDIR");
     unsetenv("BRAKWADPATH");
-    clearStartupList();
-    gamemode = indetermined;
-    gamemission = brak;
+    forgetIdentification();
     dir.write("vantor.wad", headerOnly("PWAD", 0, 12));
   }
   void TearDown() override {
@@ -100,9 +105,7 @@ TEST_F(Identify, EveryKnownNameGivesItsEdition) {
     Environment env;
     env.set("BRAKWADDIR", d.path);
     CommandLine cl("vantor", {});
-    clearStartupList();
-    gamemode = indetermined;
-    gamemission = brak;
+    forgetIdentification();
     IdentifyVersion();
     EXPECT_EQ(gamemode, c.mode) << c.file;
     EXPECT_EQ(gamemission, c.mission) << c.file;
@@ -138,9 +141,7 @@ TEST_F(Identify, IwadOption) {
   };
   for (const Case& c : cases) {
     CommandLine cl("vantor", {"-iwad", c.iwad});
-    clearStartupList();
-    gamemode = indetermined;
-    gamemission = brak;
+    forgetIdentification();
     IdentifyVersion();
     EXPECT_EQ(gamemode, c.mode) << c.iwad;
     EXPECT_EQ(gamemission, c.mission) << c.iwad;

@@ -53,9 +53,7 @@ struct Commands : ::testing::Test {
     wadwriter::Archive a;
     a.add("PLAYPAL", wadwriter::makePlaypal(wadwriter::makeBasePalette()));
     wadwriter::addTextures(a, {"WALL", "SKY1"});
-    a.marker("F_START");
-    for (const char* f : {"FLOOR", "CEIL", "F_SKY1"}) a.add(f, wadwriter::makeFlat(4));
-    a.marker("F_END");
+    wadwriter::addFlats(a, {"FLOOR", "CEIL", "F_SKY1"});
     wadwriter::addMap(a, "MAP01", room(0, 0, true));
     wadwriter::addMap(a, "MAP02", room(128, 64, true));
     wadwriter::addMap(a, "MAP00", room(0, 0));  // number 0 is no map
@@ -94,6 +92,16 @@ struct Commands : ::testing::Test {
   static void tic() {
     G_Ticker();
     gametic++;
+  }
+  // A map with no start at all ends the game with a message instead of a
+  // fatal error; the title pages come next.
+  static void expectNoStartEndsTheGame() {
+    harness::ConsoleCapture out;
+    advancedemo = 0;
+    run("map MAP04");
+    EXPECT_NE(out.text().find("MAP04 has no start for player 1\n"), std::string::npos);
+    EXPECT_EQ(advancedemo, 1);
+    advancedemo = 0;
   }
 };
 harness::TempDir* Commands::dir = nullptr;
@@ -258,13 +266,8 @@ TEST_F(Commands, ASecondScreenWithoutItsOwnStartSharesTheFirstOne) {
   EXPECT_EQ(players[1].playerstate, PST_LIVE);
   EXPECT_EQ(playerstarts[0]->type, 1);
 
-  // No start at all: the game ends with a message instead of a fatal error.
-  harness::ConsoleCapture out;
-  advancedemo = 0;
-  run("map MAP04");
-  EXPECT_NE(out.text().find("MAP04 has no start for player 1\n"), std::string::npos);
-  EXPECT_EQ(advancedemo, 1);
-  advancedemo = 0;
+  // No start at all.
+  expectNoStartEndsTheGame();
 }
 
 TEST_F(Commands, DeferredNewGameQueuesTheMapCommand) {
@@ -319,12 +322,7 @@ TEST_F(Commands, ReloadAfterASinglePlayerDeath) {
 }
 
 TEST_F(Commands, AMapWithoutAStartEndsTheGameInsteadOfReloading) {
-  harness::ConsoleCapture out;
-  advancedemo = 0;
-  run("map MAP04");
-  EXPECT_NE(out.text().find("MAP04 has no start for player 1\n"), std::string::npos);
-  EXPECT_EQ(advancedemo, 1);
-  advancedemo = 0;
+  expectNoStartEndsTheGame();
 }
 
 TEST_F(Commands, ChangeActionsOfTheGameRules) {

@@ -13,6 +13,7 @@
 #include "d_netcmd.h"
 #include "g_game.h"
 #include "g_input.h"
+#include "fixtures.h"
 #include "harness.h"
 #include "info.h"
 #include "mapwriter.h"
@@ -77,6 +78,16 @@ struct GameTest : ::testing::Test {
     return cmd;
   }
   static void hold(int key, bool down = true) { gamekeydown[key] = down; }
+  // One command after the mouse moved by (mx, my), with no key held but
+  // strafe and mouse look as given.
+  static TicCommand buildWithMouse(bool strafe, bool mouselook, int mx, int my) {
+    std::memset(gamekeydown, 0, sizeof gamekeydown);
+    hold(KEY_ALT, strafe);
+    hold('s', mouselook);
+    mousex = mx;
+    mousey = my;
+    return build();
+  }
 };
 
 TEST_F(GameTest, TurningStartsSlowThenFollowsTheSpeed) {
@@ -120,13 +131,8 @@ TEST_F(GameTest, CombinedMouseTurnsStrafesAndWalks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "strafe " << c.strafe << " mouselook " << c.mouselook);
-    std::memset(gamekeydown, 0, sizeof gamekeydown);
-    hold(KEY_ALT, c.strafe);
-    hold('s', c.mouselook);
-    mousex = c.mx;
-    mousey = c.my;
     const Angle before = localangle[0];
-    const TicCommand cmd = build();
+    const TicCommand cmd = buildWithMouse(c.strafe, c.mouselook, c.mx, c.my);
     EXPECT_EQ(cmd.forwardmove, c.forward);
     EXPECT_EQ(cmd.sidemove, c.side);
     EXPECT_EQ(static_cast<int32_t>(localangle[0] - before), c.turn * 65536);
@@ -210,14 +216,9 @@ TEST_F(GameTest, MouseAxisModesWithoutTheCombinedMouse) {
     SCOPED_TRACE(::testing::Message() << c.xmode << " " << c.ymode << " strafe " << c.strafe);
     CV_Set(&cv_m_xaxismode, c.xmode);
     CV_Set(&cv_m_yaxismode, c.ymode);
-    std::memset(gamekeydown, 0, sizeof gamekeydown);
-    hold(KEY_ALT, c.strafe);
-    hold('s', c.pitch != 0);
     localaiming[0] = 0;
-    mousex = c.mx;
-    mousey = c.my;
     const Angle before = localangle[0];
-    const TicCommand cmd = build();
+    const TicCommand cmd = buildWithMouse(c.strafe, c.pitch != 0, c.mx, c.my);
     EXPECT_EQ(cmd.forwardmove, c.forward);
     EXPECT_EQ(cmd.sidemove, c.side);
     EXPECT_EQ(static_cast<int32_t>(localangle[0] - before), static_cast<int32_t>(c.turn * 65536));
@@ -598,13 +599,16 @@ struct SpawnTest : GameTest {
   int load(const wadwriter::Map& m) {
     wadwriter::Archive a;
     wadwriter::addTextures(a, {"WALL", "SKY1"});
-    a.marker("F_START");
-    for (const char* f : {"FLOOR", "CEIL", "F_SKY1"}) a.add(f, wadwriter::makeFlat(4));
-    a.marker("F_END");
+    wadwriter::addFlats(a, {"FLOOR", "CEIL", "F_SKY1"});
     wadwriter::addMap(a, "MAP01", m);
-    const std::string path = dir.file("spawn" + std::to_string(files++) + ".wad");
-    EXPECT_TRUE(a.write(path));
+    const std::string path = harness::writeArchive(dir, "spawn" + std::to_string(files++) + ".wad", a);
     return P_SetupLevel(1, 1, 0, path.c_str());
+  }
+  // Takes the player's body out of the level, as when it is gone.
+  static void removeBody(Player& p) {
+    MapObject* body = p.mo;
+    P_SetTarget(&p.mo, nullptr);
+    P_RemoveMobj(body);
   }
   static wadwriter::Map room() {
     wadwriter::Map m;
@@ -738,9 +742,7 @@ TEST_F(SpawnTest, CooperativeRebirthLeavesTheCorpseAndSpawnsAtTheStart) {
   ASSERT_EQ(load(m), 1);
   Player& p = players[1];
   ASSERT_TRUE(p.mo);
-  MapObject* initial = p.mo;
-  P_SetTarget(&p.mo, nullptr);
-  P_RemoveMobj(initial);
+  removeBody(p);
   // The player died elsewhere in the room.
   MapObject* corpse = P_SpawnMobj(300 * U, 300 * U, SPAWN_ONFLOOR, MT_PLAYER);
   corpse->player = &p;
@@ -775,9 +777,7 @@ TEST_F(SpawnTest, AQueuedBodyRemovedMeanwhileStaysReadableUntilItsSlotIsReused) 
   m.addThing(0, 0, 1);
   ASSERT_EQ(load(m), 1);
   Player& p = players[0];
-  MapObject* initial = p.mo;
-  P_SetTarget(&p.mo, nullptr);
-  P_RemoveMobj(initial);
+  removeBody(p);
   MapObject* first = nullptr;
   for (int i = 0; i < BODYQUESIZE + 1; i++) {
     MapObject* body = P_SpawnMobj((-400 + 24 * i) * U, 400 * U, SPAWN_ONFLOOR, MT_PLAYER);
@@ -806,9 +806,7 @@ TEST_F(SpawnTest, TheThirtyThirdBodyRemovesTheFirst) {
   Player& p = players[0];
   ASSERT_TRUE(p.mo);
   // The body of the level start would stand on the start.
-  MapObject* initial = p.mo;
-  P_SetTarget(&p.mo, nullptr);
-  P_RemoveMobj(initial);
+  removeBody(p);
   MapThing* start = playerstarts[0];
   MapObject* first = nullptr;
   for (int i = 0; i < BODYQUESIZE + 1; i++) {

@@ -11,6 +11,7 @@
 
 #include "d_main.h"
 #include "g_game.h"
+#include "fixtures.h"
 #include "harness.h"
 #include "i_system.h"
 #include "mapwriter.h"
@@ -33,9 +34,7 @@ Archive resources() {
   Archive a;
   // Textures 1 to 7.
   wadwriter::addTextures(a, {"WALL", "PLAIN", "SKY1", "SKY2", "SKY3", "SKY4", "STONE"});
-  a.marker("F_START");
-  for (const char* f : {"FLOOR", "CEIL", "F_SKY1", "NUKAGE1", "FWATER2", "FLTLAVA1", "FLTSLUD1"}) a.add(f, wadwriter::makeFlat(4));
-  a.marker("F_END");
+  wadwriter::addFlats(a, {"FLOOR", "CEIL", "F_SKY1", "NUKAGE1", "FWATER2", "FLTLAVA1", "FLTSLUD1"});
   return a;
 }
 
@@ -68,9 +67,7 @@ struct LevelTest : ::testing::Test {
   }
 
   std::string write(const Archive& a) {
-    const std::string path = dir.file("level" + std::to_string(files++) + ".wad");
-    EXPECT_TRUE(a.write(path));
-    return path;
+    return harness::writeArchive(dir, "level" + std::to_string(files++) + ".wad", a);
   }
   // Sets up the first map of an archive holding `lumps` as MAP01.
   int setup(const MapLumps& lumps, const std::function<void(Archive&)>& extra = {}) {
@@ -95,6 +92,15 @@ Map twoRooms() {
   m.addRect(b, 256, 0, 512, 256);
   m.addThing(128, 128, 1);
   return m;
+}
+
+// Gives line `line` the special and its front side the three texture names.
+void setSide(Map& m, int line, int special, const char* top, const char* mid, const char* bottom) {
+  m.lines[size_t(line)].special = special;
+  auto& sd = m.sides[size_t(m.lines[size_t(line)].front)];
+  sd.top = top;
+  sd.mid = mid;
+  sd.bottom = bottom;
 }
 
 }  // namespace
@@ -281,17 +287,10 @@ TEST_F(LevelTest, SideTextureNamesFollowTheSideSpecial) {
   Map m;
   const int s = m.addSector({});
   m.addRect(s, 0, 0, 256, 256);
-  auto side = [&](int line, int special, const char* top, const char* mid, const char* bottom) {
-    m.lines[size_t(line)].special = special;
-    auto& sd = m.sides[size_t(m.lines[size_t(line)].front)];
-    sd.top = top;
-    sd.mid = mid;
-    sd.bottom = bottom;
-  };
-  side(0, 300, "#255", "-", "NOPE");
-  side(1, 260, "NOPE1", "NOPE2", "-");
-  side(2, 301, "PLAIN", "STONE", "-");
-  side(3, 0, "-", "NOPE", "STONE");
+  setSide(m, 0, 300, "#255", "-", "NOPE");
+  setSide(m, 1, 260, "NOPE1", "NOPE2", "-");
+  setSide(m, 2, 301, "PLAIN", "STONE", "-");
+  setSide(m, 3, 0, "-", "NOPE", "STONE");
   ASSERT_EQ(setup(m), 1);
   EXPECT_EQ(sides[0].toptexture, 256);  // alpha 255 plus 1
   EXPECT_EQ(sides[0].bottomtexture, 256);
@@ -310,16 +309,9 @@ TEST_F(LevelTest, ColormapSidesKeepKnownTexturesOnly) {
   Map m;
   const int s = m.addSector({});
   m.addRect(s, 0, 0, 256, 256);
-  auto side = [&](int line, int special, const char* top, const char* mid, const char* bottom) {
-    m.lines[size_t(line)].special = special;
-    auto& sd = m.sides[size_t(m.lines[size_t(line)].front)];
-    sd.top = top;
-    sd.mid = mid;
-    sd.bottom = bottom;
-  };
-  side(0, 242, "WALL", "NOTATEX", "STONE");
-  side(1, 282, "PLAIN", "NOPE", "-");
-  side(2, 282, "#FF0000", "WALL", "STONE");
+  setSide(m, 0, 242, "WALL", "NOTATEX", "STONE");
+  setSide(m, 1, 282, "PLAIN", "NOPE", "-");
+  setSide(m, 2, 282, "#FF0000", "WALL", "STONE");
   ASSERT_EQ(setup(m), 1);
   EXPECT_EQ(sides[0].toptexture, 1);
   EXPECT_EQ(sides[0].midtexture, 0);  // a colormap name, not a texture
@@ -557,9 +549,7 @@ TEST(LevelProgram, MapCommandLoadsAnAddedArchive) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   harness::TempDir dir;
   Archive a;
-  a.marker("F_START");
-  for (const char* f : {"FLOOR", "CEIL", "F_SKY1"}) a.add(f, wadwriter::makeFlat(4));
-  a.marker("F_END");
+  wadwriter::addFlats(a, {"FLOOR", "CEIL", "F_SKY1"});
   Map m = wadwriter::makeCorridorMap(2);
   m.sides[0].mid = "NOSUCHTX";  // named in a warning while the sides load
   wadwriter::addMap(a, "E1M5", m);

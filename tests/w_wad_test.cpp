@@ -43,11 +43,7 @@ struct WadTest : testing::Test {
     l_MainZone = saved;
     devparm = 0;
   }
-  std::string write(const std::string& name, const Archive& archive) {
-    const std::string path = dir.file(name);
-    EXPECT_TRUE(archive.write(path));
-    return path;
-  }
+  std::string write(const std::string& name, const Archive& archive) { return harness::writeArchive(dir, name, archive); }
   int load(const std::string& name, const Archive& archive) { return W_LoadWadFile(write(name, archive).c_str()); }
 };
 

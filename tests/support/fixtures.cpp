@@ -29,6 +29,12 @@ CommandLine::~CommandLine() {
   myargv = nullptr;
 }
 
+std::string writeArchive(const TempDir& dir, const std::string& name, const wadwriter::Archive& archive) {
+  const std::string path = dir.file(name);
+  EXPECT_TRUE(archive.write(path));
+  return path;
+}
+
 void writeBytes(const std::string& path, const wadwriter::Bytes& data) {
   FILE* f = fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);

@@ -1,5 +1,5 @@
 // Scaffolding shared by the module tests: a command line for the engine to
-// read, and raw archive bytes written to and patched in scratch files.
+// read, and archives (whole, or raw bytes to patch) in scratch files.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "harness.h"
 #include "wadwriter.h"
 
 namespace harness {
@@ -23,6 +24,10 @@ struct CommandLine {
   std::vector<std::string> words;
   std::vector<char*> pointers;
 };
+
+// Writes `archive` as `name` in `dir` and returns its path; a failed write
+// is a test failure.
+std::string writeArchive(const TempDir& dir, const std::string& name, const wadwriter::Archive& archive);
 
 // Writes `data` to `path` as it is (a malformed archive, say); a failed
 // open is a test failure.

@@ -298,6 +298,12 @@ void addTextures(Archive& archive, const std::vector<std::string>& names, int wi
   archive.add("TEXTURE1", head);
 }
 
+void addFlats(Archive& archive, const std::vector<std::string>& names, uint8_t colour) {
+  archive.marker("F_START");
+  for (const std::string& name : names) archive.add(name, makeFlat(colour));
+  archive.marker("F_END");
+}
+
 Map makeRoomMap(int size) {
   Map m;
   const int s = m.addSector({});

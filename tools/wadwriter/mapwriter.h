@@ -102,6 +102,10 @@ Map makeCorridorMap(int rooms, int size = 256);
 // each that one patch.
 void addTextures(Archive& archive, const std::vector<std::string>& names, int width = 64, int height = 128);
 
+// The floor and ceiling pictures a map's sectors name: F_START, a 64 x 64
+// flat of one colour for each name, F_END.
+void addFlats(Archive& archive, const std::vector<std::string>& names, uint8_t colour = 4);
+
 // The BLOCKMAP of a map's vertices and lines (exposed for tests).
 Bytes buildBlockmap(const std::vector<MapVertex>& vertices, const std::vector<MapLinedef>& lines);
 
