@@ -267,8 +267,10 @@ bool P_BlockThingsIterator(int x, int y, bool (*func)(MapObject*)) {
   if (x < 0 || y < 0 || x >= bmapwidth || y >= bmapheight) return true;
   for (MapObject* mobj = blocklinks[y * bmapwidth + x]; mobj;) {
     // Read the next first: func may unlink the thing (a kill, a pickup).
+    // A thing that an earlier call took out of the world is passed over:
+    // it must not be touched, hit or picked up a second time.
     MapObject* const next = mobj->bnext;
-    if (!func(mobj)) return false;
+    if (!P_MobjRemoved(mobj) && !func(mobj)) return false;
     mobj = next;
   }
   return true;
@@ -380,7 +382,8 @@ bool P_PathTraverse(Fixed x1, Fixed y1, Fixed x2, Fixed y2, int flags, TraverseF
   const int xt2 = x2 >> MAPBLOCKSHIFT;
   const int yt2 = y2 >> MAPBLOCKSHIFT;
 
-  // Steps in 8.24 cell units; the divisions saturate like FixedDiv.
+  // Steps in 8.24 cell units: fixed quotients of the differences, taken in
+  // 64 bits; an axis that does not move gets a slope of 256 cells.
   auto stepOf = [](int64_t along, int64_t across) {
     const int64_t d = abs64(across);
     if (d == 0) return static_cast<Fixed>(256 * FRACUNIT);

@@ -228,6 +228,22 @@ TEST_F(MapTest, AKillOrPickupDuringTheThingCheckDoesNotDisturbTheMove) {
   EXPECT_EQ(walker->x, 290 * U);
 }
 
+TEST_F(MapTest, AThingTakenAwayDuringTheThingCheckIsNotTouchedAgain) {
+  // Two items where the picker goes; picking up the first also takes the
+  // other one away (a script, a shared pickup).
+  static MapObject* pair[2];
+  pair[0] = spawn(140, 128, T_ITEM);
+  pair[1] = spawn(150, 128, T_ITEM);
+  MapObject* picker = spawn(100, 128, T_SOLID);
+  picker->flags |= MF_PICKUP;
+  onTouch = [](MapObject*, MapObject*) {
+    P_RemoveMobj(pair[0]);
+    P_RemoveMobj(pair[1]);
+  };
+  EXPECT_TRUE(P_TryMove(picker, 145 * U, 128 * U, false));
+  EXPECT_EQ(touches.size(), 1u);
+}
+
 TEST_F(MapTest, ItemsArePickedUpOnlyByPickersAndOnlySolidOnesBlock) {
   MapObject* walker = spawn(200, 128, T_SOLID);
   MapObject* item = spawn(240, 128, T_ITEM);
