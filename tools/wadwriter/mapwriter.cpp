@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "bspbuilder.h"
@@ -89,6 +90,11 @@ void Map::addRect(int sector, int x1, int y1, int x2, int y2, std::string_view w
 }
 
 namespace {
+
+// One record's 16-bit fields, in order.
+void put16s(Bytes& b, std::initializer_list<int> fields) {
+  for (int v : fields) put16(b, v);
+}
 
 void check16(long v, const char* what) {
   if (v < -32768 || v > 32767) throw std::runtime_error(std::string("mapwriter: ") + what + " out of 16-bit range");
@@ -180,64 +186,29 @@ MapLumps buildMapLumps(const Map& map) {
   }
   const bsp::Tree tree = bsp::build(map.vertices, map.lines);
 
-  for (const MapThingDef& t : map.things) {
-    put16(out.things, t.x);
-    put16(out.things, t.y);
-    put16(out.things, t.angle);
-    put16(out.things, t.type);
-    put16(out.things, t.options);
-  }
-  for (const MapLinedef& l : map.lines) {
-    put16(out.linedefs, l.v1);
-    put16(out.linedefs, l.v2);
-    put16(out.linedefs, l.flags);
-    put16(out.linedefs, l.special);
-    put16(out.linedefs, l.tag);
-    put16(out.linedefs, l.front);
-    put16(out.linedefs, l.back);
-  }
+  for (const MapThingDef& t : map.things) put16s(out.things, {t.x, t.y, t.angle, t.type, t.options});
+  for (const MapLinedef& l : map.lines) put16s(out.linedefs, {l.v1, l.v2, l.flags, l.special, l.tag, l.front, l.back});
   for (const MapSidedef& s : map.sides) {
-    put16(out.sidedefs, s.xoffset);
-    put16(out.sidedefs, s.yoffset);
+    put16s(out.sidedefs, {s.xoffset, s.yoffset});
     putName8(out.sidedefs, s.top);
     putName8(out.sidedefs, s.bottom);
     putName8(out.sidedefs, s.mid);
     put16(out.sidedefs, s.sector);
   }
-  for (const MapVertex& v : tree.vertices) {
-    put16(out.vertexes, v.x);
-    put16(out.vertexes, v.y);
-  }
-  for (const bsp::Seg& s : tree.segs) {
-    put16(out.segs, s.v1);
-    put16(out.segs, s.v2);
-    put16(out.segs, s.angle);
-    put16(out.segs, s.line);
-    put16(out.segs, s.side);
-    put16(out.segs, s.offset);
-  }
-  for (const bsp::Subsector& ss : tree.subsectors) {
-    put16(out.ssectors, ss.numsegs);
-    put16(out.ssectors, ss.firstseg);
-  }
+  for (const MapVertex& v : tree.vertices) put16s(out.vertexes, {v.x, v.y});
+  for (const bsp::Seg& s : tree.segs) put16s(out.segs, {s.v1, s.v2, s.angle, s.line, s.side, s.offset});
+  for (const bsp::Subsector& ss : tree.subsectors) put16s(out.ssectors, {ss.numsegs, ss.firstseg});
   for (const bsp::Node& n : tree.nodes) {
-    put16(out.nodes, n.x);
-    put16(out.nodes, n.y);
-    put16(out.nodes, n.dx);
-    put16(out.nodes, n.dy);
+    put16s(out.nodes, {n.x, n.y, n.dx, n.dy});
     for (const auto& box : n.bbox)
       for (int v : box) put16(out.nodes, v);
-    put16(out.nodes, n.children[0]);
-    put16(out.nodes, n.children[1]);
+    put16s(out.nodes, {n.children[0], n.children[1]});
   }
   for (const MapSector& s : map.sectors) {
-    put16(out.sectors, s.floorheight);
-    put16(out.sectors, s.ceilingheight);
+    put16s(out.sectors, {s.floorheight, s.ceilingheight});
     putName8(out.sectors, s.floorpic);
     putName8(out.sectors, s.ceilingpic);
-    put16(out.sectors, s.lightlevel);
-    put16(out.sectors, s.special);
-    put16(out.sectors, s.tag);
+    put16s(out.sectors, {s.lightlevel, s.special, s.tag});
   }
   const size_t n = map.sectors.size();
   out.reject.assign((n * n + 7) / 8, 0);
