@@ -50,15 +50,13 @@ void scorchWall(const MapObject* mo, Line* line) {
 }
 
 // A missile blocked in the plane: gone into the sky or exploded.
-// False when it was removed.
-bool missileBlocked(MapObject* mo) {
+void missileBlocked(MapObject* mo) {
   if (flewIntoSky(mo)) {
     P_RemoveMobj(mo);
-    return false;
+    return;
   }
   if (blockingline && demoversion > 128) scorchWall(mo, blockingline);
   P_ExplodeMissile(mo);
-  return true;
 }
 
 Fixed clampMove(Fixed v) { return v > MAXMOVE ? MAXMOVE : v < -MAXMOVE ? -MAXMOVE : v; }
@@ -149,24 +147,26 @@ void P_XYMovement(MapObject* mo) {
 
     if (P_TryMove(mo, ptryx, ptryy, true)) {
       if (player) player->cheats &= ~CF_CLIMBING;
-      continue;
-    }
-    if (player && static_cast<int64_t>(tmfloorz) - mo->z > MAXSTEPMOVE) {
-      if (mo->momz > 0)
-        player->cheats |= CF_CLIMBING;
-      else
-        player->cheats &= ~CF_CLIMBING;
-    }
-    if (mo->flags2 & MF2_SLIDE) {
-      P_SlideMove(mo);
-    } else if (mo->flags & MF_MISSILE) {
-      if (!missileBlocked(mo)) return;
     } else {
-      mo->momx = mo->momy = 0;
+      if (isPlayerBody(mo) && static_cast<int64_t>(tmfloorz) - mo->z > MAXSTEPMOVE) {
+        if (mo->momz > 0)
+          player->cheats |= CF_CLIMBING;
+        else
+          player->cheats &= ~CF_CLIMBING;
+      }
+      if (mo->flags2 & MF2_SLIDE)
+        P_SlideMove(mo);
+      else if (mo->flags & MF_MISSILE)
+        missileBlocked(mo);
+      else
+        mo->momx = mo->momy = 0;
     }
+    // Gone into the sky, or an explosion or a crossed line removed it:
+    // moving it on would link it back into the world it has left.
+    if (P_MobjRemoved(mo)) return;
   } while (xmove || ymove);
 
-  if (player) {
+  if (isPlayerBody(mo)) {
     if (player->cheats & CHEAT_NOMOMENTUM) {
       mo->momx = mo->momy = 0;
       return;

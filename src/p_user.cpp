@@ -202,12 +202,16 @@ void jump(Player* player) {
   }
 }
 
-// The camera object of this level, or null when there is none or the held
-// pointer is left from an earlier level.
+// The camera object of this level, or null when there is none, it was
+// removed, or the held pointer is left from an earlier level (whose memory
+// may hold another thinker of this level by now).
 MapObject* liveCamera() {
   if (!camera.mo) return nullptr;
-  for (Thinker* t = thinkercap.next; t != &thinkercap; t = t->next)
-    if (t == &camera.mo->thinker) return P_MobjRemoved(camera.mo) ? nullptr : camera.mo;
+  for (Thinker* t = thinkercap.next; t != &thinkercap; t = t->next) {
+    if (t != &camera.mo->thinker) continue;
+    if (t->function != mobjThinkFunction()) return nullptr;
+    return camera.mo->type == MT_CHASECAM ? camera.mo : nullptr;
+  }
   return nullptr;
 }
 
@@ -252,7 +256,9 @@ void P_MovePlayer(Player* player) {
 
 void P_CalcHeight(Player* player) {
   MapObject* const mo = player->mo;
-  const int64_t speed = static_cast<int64_t>(FixedMul(mo->momx, mo->momx)) + FixedMul(mo->momy, mo->momy);
+  // In 64 bits: a body blown away by a huge blow moves faster than a square
+  // in 32 bits holds, and the bob must still end at its limit.
+  const int64_t speed = ((int64_t{mo->momx} * mo->momx) >> FRACBITS) + ((int64_t{mo->momy} * mo->momy) >> FRACBITS);
   player->bob = static_cast<Fixed>(std::min<int64_t>(speed >> 2, MAXBOB));
 
   const Fixed sine = finesine[(FINEANGLES / 20 * leveltime) & FINEMASK];
@@ -407,7 +413,8 @@ void P_ResetCamera(Player* player) {
 }
 
 void P_MoveChaseCamera(Player* player) {
-  if (!camera.mo) P_ResetCamera(player);
+  // A removed camera is freed soon: replace it before steering it.
+  if (!camera.mo || P_MobjRemoved(camera.mo)) P_ResetCamera(player);
   MapObject* const mo = player->mo;
   MapObject* const cam = camera.mo;
   if (!mo || !cam) return;

@@ -14,12 +14,18 @@ using namespace playworld;
 namespace {
 std::vector<MapObject*> explosions;
 std::vector<std::pair<MapObject*, Fixed>> splashes;
+// An explosion may end the missile (a death state of no frame) and the
+// thing it hit.
+bool explosionRemoves = false;
+MapObject* explosionKills = nullptr;
 }  // namespace
 
 void P_ExplodeMissile(MapObject* mo) {
   explosions.push_back(mo);
   mo->momx = mo->momy = mo->momz = 0;
   mo->flags &= ~MF_MISSILE;
+  if (explosionKills) P_RemoveMobj(explosionKills);
+  if (explosionRemoves) P_RemoveMobj(mo);
 }
 void P_SpawnSplash(MapObject* mo, Fixed z) { splashes.emplace_back(mo, z); }
 
@@ -34,6 +40,8 @@ struct MovementTest : ::testing::Test {
     cv_viewheight.value = 41;
     explosions.clear();
     splashes.clear();
+    explosionRemoves = false;
+    explosionKills = nullptr;
     leveltime = 0;
   }
   void TearDown() override {
@@ -89,27 +97,36 @@ TEST_F(MovementTest, ClampingAndFrictionByPlace) {
     const char* name;
     Fixed momx;
     Fixed z;  // above the floor
-    uint32_t flags;
+    uint32_t flags, flags2;
     uint32_t eflags;
     Fixed friction;
     uint8_t version;
     Fixed expect;
     Fixed frictionAfter;
   } cases[] = {
-      {"floor", 10 * U, 0, 0, 0, FRICTION, 200, FixedMul(10 * U, FRICTION), FRICTION},
-      {"clamped", 100 * U, 0, 0, 0, FRICTION, 200, FixedMul(30 * U, FRICTION), FRICTION},
-      {"ice", 10 * U, 0, 0, 0, 0xF000, 200, FixedMul(10 * U, 0xF000), FRICTION},
-      {"ice, old rules", 10 * U, 0, 0, 0, 0xF000, 131, FixedMul(10 * U, FRICTION), 0xF000},
-      {"air", 10 * U, 40 * U, 0, 0, FRICTION, 200, 10 * U, FRICTION},
-      {"under water", 10 * U, 40 * U, 0, MFE_UNDERWATER, FRICTION, 200, FixedMul(10 * U, WATERFRICTION), FRICTION},
-      {"missile", 10 * U, 0, MF_MISSILE, 0, FRICTION, 200, 10 * U, FRICTION},
-      {"all but still", 0xFFF, 0, 0, 0, FRICTION, 200, 0, FRICTION},
+      {"floor", 10 * U, 0, 0, 0, 0, FRICTION, 200, FixedMul(10 * U, FRICTION), FRICTION},
+      {"clamped", 100 * U, 0, 0, 0, 0, FRICTION, 200, FixedMul(30 * U, FRICTION), FRICTION},
+      {"ice", 10 * U, 0, 0, 0, 0, 0xF000, 200, FixedMul(10 * U, 0xF000), FRICTION},
+      {"ice, old rules", 10 * U, 0, 0, 0, 0, 0xF000, 131, FixedMul(10 * U, FRICTION), 0xF000},
+      {"air", 10 * U, 40 * U, 0, 0, 0, FRICTION, 200, 10 * U, FRICTION},
+      {"on a thing", 10 * U, 40 * U, 0, MF2_ONTHING, 0, FRICTION, 200, FixedMul(10 * U, FRICTION), FRICTION},
+      {"under water", 10 * U, 40 * U, 0, 0, MFE_UNDERWATER, FRICTION, 200, FixedMul(10 * U, WATERFRICTION), FRICTION},
+      {"missile", 10 * U, 0, MF_MISSILE, 0, 0, FRICTION, 200, 10 * U, FRICTION},
+      {"all but still", 0xFFF, 0, 0, 0, 0, FRICTION, 200, 0, FRICTION},
+      // A fast corpse slides on until it rests on its own floor.
+      {"corpse on a thing", 10 * U, 40 * U, MF_CORPSE, MF2_ONTHING, 0, FRICTION, 200, 10 * U, FRICTION},
+      {"slow corpse on a thing", 0x3000, 40 * U, MF_CORPSE, MF2_ONTHING, 0, FRICTION, 200, FixedMul(0x3000, FRICTION),
+       FRICTION},
+      {"corpse on its floor", 10 * U, 0, MF_CORPSE, 0, 0, FRICTION, 200, FixedMul(10 * U, FRICTION), FRICTION},
+      {"corpse on a thing, old rules", 10 * U, 40 * U, MF_CORPSE, MF2_ONTHING, 0, FRICTION, 131,
+       FixedMul(10 * U, FRICTION), FRICTION},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     demoversion = c.version;
     MapObject* mo = spawn(200, 128, T_SOLID);
     mo->flags |= c.flags | MF_NOGRAVITY;
+    mo->flags2 |= c.flags2;
     mo->eflags |= c.eflags;
     mo->z = c.z;
     mo->friction = c.friction;
@@ -118,6 +135,65 @@ TEST_F(MovementTest, ClampingAndFrictionByPlace) {
     EXPECT_EQ(mo->momx, c.expect);
     EXPECT_EQ(mo->friction, c.frictionAfter);
     P_RemoveMobj(mo);
+  }
+}
+
+TEST_F(MovementTest, AThingThatDidNotMoveGetsNormalFrictionEvenOnIce) {
+  loadRoom();
+  MapObject* mo = spawn(200, 128, T_SOLID);
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved);
+    mo->friction = 0xF000;
+    mo->momx = 10 * U;
+    P_XYFriction(mo, mo->x - (moved ? U : 0), mo->y, false);
+    EXPECT_EQ(mo->momx, FixedMul(10 * U, moved ? 0xF000 : FRICTION));
+    EXPECT_EQ(mo->friction, FRICTION);
+  }
+}
+
+TEST_F(MovementTest, AMissileEndedByItsExplosionIsNotMovedOn) {
+  // A thirty-unit step is split; the first half hits a thing, the explosion
+  // ends both; the second half would be free, but the missile is gone.
+  loadRoom();
+  MapObject* target = spawn(300, 128, T_SOLID);
+  MapObject* mo = spawn(262, 128, T_MISSILE, 20 * U);
+  mo->momx = 30 * U;
+  explosionRemoves = true;
+  explosionKills = target;
+  P_XYMovement(mo);
+  ASSERT_EQ(explosions.size(), 1u);
+  EXPECT_TRUE(P_MobjRemoved(mo));
+  EXPECT_EQ(mo->x, 262 * U);
+  EXPECT_TRUE(sectorThings(&sectors[0]).empty());
+}
+
+TEST_F(MovementTest, FloatersRiseAndSinkTowardTheirTarget) {
+  loadRoom();
+  struct Case {
+    const char* name;
+    Fixed z;
+    int targetx;
+    Fixed targetz;
+    uint32_t flags;
+    Fixed expectZ;
+  } cases[] = {
+      {"rises when near enough", 0, 300, 64 * U, 0, 4 * U},    // 92 up, 200 away
+      {"level when far", 0, 400, 64 * U, 0, 0},                // 92 up, 300 away
+      {"sinks", 60 * U, 180, 0, 0, 56 * U},                    // 32 down, 80 away
+      {"level when far below", 60 * U, 200, 0, 0, 60 * U},     // 32 down, 100 away
+      {"not while it floats already", 0, 300, 64 * U, MF_INFLOAT, 0},
+      {"not while charging", 0, 300, 64 * U, MF_SKULLFLY, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapObject* target = spawn(c.targetx, 128, T_SOLID, c.targetz);
+    MapObject* mo = spawn(100, 128, T_SOLID, c.z);
+    mo->flags |= MF_FLOAT | MF_NOGRAVITY | c.flags;
+    P_SetTarget(&mo->target, target);
+    P_ZMovement(mo);
+    EXPECT_EQ(mo->z, c.expectZ);
+    P_RemoveMobj(mo);
+    P_RemoveMobj(target);
   }
 }
 

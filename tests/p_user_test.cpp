@@ -233,6 +233,18 @@ TEST_F(PlayerTest, WalkingBobsTheEyeWithinTheBody) {
   EXPECT_LE(hi, 70 * U);
 }
 
+TEST_F(PlayerTest, TheBobOfAFlungBodyEndsAtItsLimit) {
+  // Squares of these speeds do not fit 32 bits.
+  enterRoom();
+  for (const Fixed mom : {200 * U, -200 * U, 1000 * U}) {
+    SCOPED_TRACE(mom / U);
+    body->momx = mom;
+    body->momy = mom / 2;
+    P_CalcHeight(p);
+    EXPECT_EQ(p->bob, 16 * U);
+  }
+}
+
 TEST_F(PlayerTest, TheEyeStaysUnderALowCeiling) {
   cv_viewheight.value = 56;
   wadwriter::Map m;
@@ -280,6 +292,40 @@ TEST_F(PlayerTest, TheChaseCameraFollowsBehindAndLeavesTheEyeAlone) {
   P_ResetCamera(p);
   EXPECT_EQ(camera.mo, cam);
   EXPECT_EQ(cam->x, body->x);
+}
+
+TEST_F(PlayerTest, TheChaseCameraKeepsUnderCeilingsAndInsideWalls) {
+  // A ceiling at 72: the camera's own height (16) and 11 units more under
+  // it, 45 instead of the 61 it would take.
+  wadwriter::Map m;
+  m.addRect(m.addSector({0, 72}), 0, 0, 1024, 512);
+  enter(m, 60, 256);  // backed against the west wall
+  P_ResetCamera(p);
+  letGo(70);
+  MapObject* const cam = camera.mo;
+  EXPECT_NEAR(cam->z / double(U), 45, 1);
+  // Walls stop it: it stays in the room instead of 128 units behind.
+  EXPECT_GE(cam->x, 20 * U);
+}
+
+TEST_F(PlayerTest, TheChaseCameraIsReplacedWhenItsObjectIsGone) {
+  enterRoom(300, 256);
+  defineTestTypes();
+  // A pointer left from an earlier level whose memory now holds a monster.
+  MapObject* const monster = spawn(700, 256, T_SOLID);
+  camera.mo = monster;
+  P_ResetCamera(p);
+  ASSERT_NE(camera.mo, monster);
+  EXPECT_EQ(camera.mo->type, MT_CHASECAM);
+  EXPECT_EQ(monster->x, 700 * U);
+
+  // A camera removed in play is replaced on the next tic.
+  MapObject* const old = camera.mo;
+  P_RemoveMobj(old);
+  hold(0, 0, 0, 1);
+  ASSERT_NE(camera.mo, old);
+  EXPECT_FALSE(P_MobjRemoved(camera.mo));
+  EXPECT_EQ(camera.mo->type, MT_CHASECAM);
 }
 
 TEST_F(PlayerTest, ADeadPlayerSinksFacesItsKillerAndRisesOnUse) {
