@@ -432,6 +432,10 @@ void R_RenderPlayerViewEx(Player* player, int) {
   if (!camera.chase && !script_camera_on && cv_playersprites.value) R_DrawPlayerSprites();
   NetUpdate();
   // The view changes no play state: the body keeps its flags and links.
+  // The eye's objects are only valid while the view is drawn: they are
+  // not counted, so nothing may reach them once the objects can go.
+  viewmobj = nullptr;
+  viewerobject = nullptr;
 }
 
 void R_RenderPlayerView(Player* player) { R_RenderPlayerViewEx(player, 0); }
@@ -454,8 +458,10 @@ void SplitScreen_OnChange() {
         const int slot = consoleplayer[i];
         if (slot >= 0 && slot < MAXPLAYERS) {
           players[slot].profile = nullptr;
+          // The player's body pointer is counted: let go of it so that the
+          // removed body can be freed.
           if (players[slot].mo) P_RemoveMobj(players[slot].mo);
-          players[slot].mo = nullptr;
+          P_SetTarget(&players[slot].mo, nullptr);
         }
         playeringame[i] = 0;
       }

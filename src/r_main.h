@@ -70,6 +70,8 @@ extern Angle viewangle;
 extern Angle aimingangle;
 extern Fixed viewsin;
 extern Fixed viewcos;
+// The eye's object, set by R_SetupFrame and cleared when the view is drawn:
+// it is not counted, so it is never kept past the view.
 extern MapObject* viewmobj;
 extern Player* viewplayer;
 
@@ -130,5 +132,6 @@ void SplitScreen_OnChange();
 void R_ReclassBuffers(int width, int height);
 
 // The object whose position decides the height-transfer zones: the chase
-// camera's when it is on, else the viewing player's body.
+// camera's when it is on, else the viewing player's body; NULL outside a
+// view, like viewmobj.
 MapObject* R_ViewerMobj();

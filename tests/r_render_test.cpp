@@ -353,6 +353,88 @@ TEST(RenderFrame, SkyShowsTheSkyTextureUndarkenedAtItsColumnAngle) {
   skytexture = 0;
 }
 
+// With light table n painting every colour n, each pixel shows the table
+// the renderer chose for it: walls and floors grow darker with distance and
+// with a darker sector, and full light never fades.
+TEST(RenderFrame, DistanceAndSectorLightDarkenWallsAndFloors) {
+  rworld::World w;
+  w.setColormap([](int n, int c) { return static_cast<uint8_t>(n < 32 ? n : c); });
+  const int lights[] = {80, 160, 255};
+  const int depths[] = {128, 256, 1024};
+  int walltable[3][3], neartable[3][3], fartable[3][3];
+  for (int li = 0; li < 3; ++li) {
+    for (int di = 0; di < 3; ++di) {
+      Scene scene;
+      scene.slabs = {{depths[di], 0, 100, 20, 30, ""}};
+      scene.lightlevel = lights[li];
+      setScene(w, scene);
+      w.setMode(320, 200);
+      w.render(w.placePlayer(0, 0, scene.eyez, 0));
+      walltable[li][di] = w.pixel(160, 100);
+      neartable[li][di] = w.pixel(160, 199);
+      // The floor row just below the wall's foot, farthest from the eye.
+      fartable[li][di] = w.pixel(160, 100 + scene.eyez * 160 / depths[di] + 2);
+    }
+  }
+  for (int li = 0; li < 3; ++li) {
+    SCOPED_TRACE("light " + std::to_string(lights[li]));
+    for (int di = 1; di < 3; ++di) EXPECT_GE(walltable[li][di], walltable[li][di - 1]);
+    for (int di = 0; di < 3; ++di) EXPECT_GE(fartable[li][di], neartable[li][di]);
+  }
+  for (int di = 0; di < 3; ++di) {
+    SCOPED_TRACE("depth " + std::to_string(depths[di]));
+    EXPECT_GT(walltable[0][di], walltable[1][di]);
+    EXPECT_GE(walltable[1][di], walltable[2][di]);
+    EXPECT_EQ(walltable[2][di], 0);
+    EXPECT_EQ(neartable[2][di], 0);
+    EXPECT_EQ(fartable[2][di], 0);
+  }
+  // Visibly: at light 160 the far wall and the far floor are several tables
+  // darker than near ones; at light 80 the far wall is nearly black.
+  EXPECT_GE(walltable[1][2] - walltable[1][0], 8);
+  EXPECT_GE(fartable[1][2] - neartable[1][2], 8);
+  EXPECT_GE(walltable[0][2], 28);
+  // One light level (16) is four tables where nothing clamps.
+  Scene brighter;
+  brighter.slabs = {{256, 0, 100, 20, 30, ""}};
+  brighter.lightlevel = 176;
+  setScene(w, brighter);
+  w.render(w.placePlayer(0, 0, brighter.eyez, 0));
+  EXPECT_EQ(walltable[1][1] - w.pixel(160, 100), 4);
+  // The player's extra light brightens by whole levels.
+  brighter.lightlevel = 160;
+  setScene(w, brighter);
+  Player* p = w.placePlayer(0, 0, brighter.eyez, 0);
+  p->extralight = 1;
+  w.render(p);
+  EXPECT_EQ(walltable[1][1] - w.pixel(160, 100), 4);
+}
+
+// Walls along the y axis are one light level brighter and walls along the x
+// axis one darker than their sector, so corners stand out.
+TEST(RenderFrame, WallsAlongTheAxesDifferByTwoLightLevels) {
+  rworld::World w;
+  w.setColormap([](int n, int c) { return static_cast<uint8_t>(n < 32 ? n : c); });
+  wadwriter::Map m;
+  wadwriter::MapSector sec;
+  sec.ceilingheight = 100;
+  sec.floorpic = rworld::flatName(20);
+  sec.ceilingpic = rworld::flatName(30);
+  sec.lightlevel = 128;
+  m.addRect(m.addSector(sec), -256, -256, 256, 256, "WALL");
+  w.setTextures({rworld::solidTexture("WALL", 10)});
+  w.setMap(m);
+  w.setMode(320, 200);
+  // Facing the north-east corner: the north wall fills the left half, the
+  // east wall the right half, mirrored column for column.
+  w.render(w.placePlayer(0, 0, 41, 45));
+  for (int x : {20, 60, 120}) {
+    const int north = w.pixel(x, 100), east = w.pixel(319 - x, 100);
+    EXPECT_GE(north - east, 7) << "column " << x;
+    EXPECT_LE(north - east, 9) << "column " << x;
+  }
+}
+
 TEST(RenderFrame, LowerStartsWhereTheFloorPlaneEnds) {
   // Two slabs of equal heights but different flats: the line between them
   // has no wall, and the floor changes colour at the row where the line
@@ -408,6 +490,9 @@ TEST(RenderFrame, DrawingChangesNoPlayState) {
   w.render(p);
   EXPECT_EQ(std::memcmp(&body, p->mo, sizeof body), 0) << "the body changed";
   EXPECT_EQ(std::memcmp(&player, p, sizeof player), 0) << "the player changed";
+  // Nor does it keep an uncounted pointer to the body past the view.
+  EXPECT_EQ(viewmobj, nullptr);
+  EXPECT_EQ(R_ViewerMobj(), nullptr);
   for (size_t i = 0; i < before.size(); ++i) {
     // The renderer keeps only its own colour-map choice in the sector.
     before[i].extra_colormap = w.sectorstore[i].extra_colormap;

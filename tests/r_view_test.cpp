@@ -270,6 +270,12 @@ TEST_F(Screens, SplitScreenCountBringsLocalPlayersInAndOut) {
   };
   const Step steps[] = {{1, {0, 1}, 1}, {3, {0, 1, 2, 3}, 1}, {2, {0, 1, 2}, 1}, {0, {0}, 0}};
   for (const Step& s : steps) {
+    if (s.split == 2) {
+      // Slot 3 holds a body through its counted pointer; leaving the game
+      // must let go of it. (Already removed, so removal is not retried.)
+      bodies[3].thinker.function = THINKER_REMOVED;
+      P_SetTarget(&players[3].mo, &bodies[3]);
+    }
     CV_SetValue(&cv_splitscreen, s.split);
     std::vector<int> got;
     for (int i = 0; i < MAXPLAYERS; ++i)
@@ -285,6 +291,7 @@ TEST_F(Screens, SplitScreenCountBringsLocalPlayersInAndOut) {
     }
   }
   EXPECT_EQ(players[3].mo, nullptr);
+  EXPECT_EQ(bodies[3].thinker.references, 0) << "the removed body stays held";
   EXPECT_EQ(players[0].mo, &bodies[0]);
   gamestate = GS_NULL;
   playeringame[0] = 0;
