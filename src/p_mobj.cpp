@@ -553,6 +553,7 @@ void P_NightmareRespawn(MapObject* mobj) {
   mo->reactiontime = 18;
 
   P_RemoveMobj(mobj);
+  if (mthing) mthing->mobj = mo;  // after the removal, which cleared it
 }
 
 // ---- Extended flag words -----------------------------------------------------------------

@@ -20,7 +20,9 @@
 //     owners of pointers that live across levels (players, cameras, body
 //     queue, scripts) clear them there without P_SetTarget.
 // Local variables within one call and the thing lists of sectors, blocks and
-// sector nodes need no counting: removal unlinks the object from those.
+// sector nodes need no counting: removal unlinks the object from those. The
+// back pointer of a map thing to its object (MapThing::mobj) is not counted
+// either: P_RemoveMobj clears it.
 #pragma once
 
 #include "command.h"

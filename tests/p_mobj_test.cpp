@@ -264,6 +264,7 @@ TEST_F(MobjTest, DeadMonstersRespawnAtTheirSpawnPointWhenItIsFree) {
   EXPECT_TRUE(risen->flags & MF_AMBUSH);
   EXPECT_EQ(risen->reactiontime, 18);
   EXPECT_EQ(risen->spawnpoint, &point);
+  EXPECT_EQ(point.mobj, risen);
   CV_Set(&cv_respawnmonsters, "0");
 }
 
