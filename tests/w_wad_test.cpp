@@ -28,21 +28,7 @@ using wadwriter::Bytes;
 namespace {
 
 // A fresh zone and empty archive lists for every test.
-struct WadTest : testing::Test {
-  ZoneHeader* saved = nullptr;
-  harness::TempDir dir;
-  void SetUp() override {
-    saved = l_MainZone;
-    l_MainZone = ZP_NewZone(8 << 20);
-    WX_Init();
-  }
-  void TearDown() override {
-    W_Shutdown();
-    while (l_FirstWAD) WX_UnLoadWAD(l_FirstWAD);
-    ZP_DeleteZone(l_MainZone);
-    l_MainZone = saved;
-    devparm = 0;
-  }
+struct WadTest : harness::ArchiveTest {
   std::string write(const std::string& name, const Archive& archive) { return harness::writeArchive(dir, name, archive); }
   int load(const std::string& name, const Archive& archive) { return W_LoadWadFile(write(name, archive).c_str()); }
 };

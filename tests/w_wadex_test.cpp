@@ -23,22 +23,12 @@ using wadwriter::Bytes;
 
 namespace {
 
-struct WXTest : testing::Test {
-  ZoneHeader* saved = nullptr;
-  harness::TempDir dir;
-  void SetUp() override {
-    saved = l_MainZone;
-    l_MainZone = ZP_NewZone(8 << 20);
-    WX_Init();
-  }
+struct WXTest : harness::ArchiveTest {
   void TearDown() override {
-    W_Shutdown();
-    while (l_FirstWAD) WX_UnLoadWAD(l_FirstWAD);
+    harness::ArchiveTest::TearDown();
+    // Unloading every archive empties the lookup stack.
     EXPECT_EQ(l_FirstVWAD, nullptr);
     EXPECT_EQ(l_LastVWAD, nullptr);
-    ZP_DeleteZone(l_MainZone);
-    l_MainZone = saved;
-    devparm = 0;
   }
   WXWad* loadFile(const std::string& name, const Bytes& data) {
     writeBytes(dir.file(name), data);

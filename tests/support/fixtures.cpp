@@ -5,9 +5,26 @@
 #include <cstdio>
 #include <utility>
 
+#include "i_system.h"
 #include "m_argv.h"
+#include "w_wad.h"
+#include "w_wadex.h"
 
 namespace harness {
+
+void ArchiveTest::SetUp() {
+  saved = l_MainZone;
+  l_MainZone = ZP_NewZone(8 << 20);
+  WX_Init();
+}
+
+void ArchiveTest::TearDown() {
+  W_Shutdown();
+  while (l_FirstWAD) WX_UnLoadWAD(l_FirstWAD);
+  ZP_DeleteZone(l_MainZone);
+  l_MainZone = saved;
+  devparm = 0;
+}
 
 CommandLine::CommandLine(std::vector<std::string> w) : words(std::move(w)) {
   for (std::string& s : words) pointers.push_back(s.data());

@@ -1,5 +1,6 @@
 // Scaffolding shared by the module tests: a command line for the engine to
-// read, and archives (whole, or raw bytes to patch) in scratch files.
+// read, archives (whole, or raw bytes to patch) in scratch files, and a
+// fresh archive state for each test.
 #pragma once
 
 #include <cstddef>
@@ -7,10 +8,23 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "harness.h"
 #include "wadwriter.h"
+#include "z_zone.h"
 
 namespace harness {
+
+// A test that loads archives: a zone of its own and empty archive lists to
+// start with and a scratch directory; what it loaded is unloaded after it
+// and developer mode is off again.
+struct ArchiveTest : testing::Test {
+  ZoneHeader* saved = nullptr;
+  TempDir dir;
+  void SetUp() override;
+  void TearDown() override;
+};
 
 // Points myargc/myargv at its own copy of `words` for its lifetime and
 // leaves no command line behind when it goes. With `program`, that word is
