@@ -361,6 +361,9 @@ bool P_TryMove(MapObject* thing, Fixed x, Fixed y, bool allowdropoff) {
     missileImpactCheck(thing);
     return false;
   }
+  // A pickup or a kill during the check may have taken the mover itself out
+  // of the world: it must not be linked back in.
+  if (P_MobjRemoved(thing)) return false;
 
   if (!(thing->flags & MF_NOCLIP)) {
     if (static_cast<int64_t>(tmceilingz) - tmfloorz < thing->height) {

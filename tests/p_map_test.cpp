@@ -242,6 +242,14 @@ TEST_F(MapTest, AThingTakenAwayDuringTheThingCheckIsNotTouchedAgain) {
   };
   EXPECT_TRUE(P_TryMove(picker, 145 * U, 128 * U, false));
   EXPECT_EQ(touches.size(), 1u);
+
+  // A pickup that takes the picker itself away: it stays out of the world.
+  spawn(200, 128, T_ITEM);
+  onTouch = [](MapObject*, MapObject* toucher) { P_RemoveMobj(toucher); };
+  EXPECT_FALSE(P_TryMove(picker, 190 * U, 128 * U, false));
+  EXPECT_EQ(picker->x, 145 * U);
+  for (MapObject* m : sectorThings(A)) EXPECT_NE(m, picker);
+  EXPECT_EQ(picker->touching_sectorlist, nullptr);
 }
 
 TEST_F(MapTest, ItemsArePickedUpOnlyByPickersAndOnlySolidOnesBlock) {
