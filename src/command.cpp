@@ -13,6 +13,7 @@
 #include "console.h"
 #include "d_prof.h"
 #include "i_system.h"
+#include "m_misc.h"
 
 // ---- Numbers in text ------------------------------------------------------
 
@@ -350,7 +351,7 @@ static void COM_Echo_f() {
 // Reads a whole script. Scripts are read outside the zone so that a file of
 // any size runs, whatever the zone holds.
 static bool ReadScript(const char* path, std::string& text) {
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = FIL_OpenRegular(path);
   if (!file) return false;
   struct stat info;
   if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {

@@ -96,7 +96,7 @@ int D_AddFile(const char* name) {
 }
 
 int32_t GetBrakVersion(const char* path) {
-  FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  FILE* f = FIL_OpenRegular(path);
   if (!f) return registered;
   unsigned char header[12];
   const size_t got = std::fread(header, 1, sizeof header, f);

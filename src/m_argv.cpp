@@ -1,5 +1,6 @@
 #include "m_argv.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "command.h"
 #include "console.h"
 #include "i_system.h"
+#include "m_misc.h"
 
 int myargc = 0;
 char** myargv = nullptr;
@@ -74,7 +76,8 @@ void M_FindResponseFile() {
   if (at >= myargc) return;
 
   const char* filename = myargv[at] + 1;
-  FILE* file = std::fopen(filename, "rb");
+  FILE* file = FIL_OpenRegular(filename);
+  if (!file && errno == EINVAL) I_Error("Response file %s is not a regular file", filename);
   if (!file) I_Error("\nResponse file %s not found !", filename);
   long size = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);

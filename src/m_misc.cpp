@@ -74,9 +74,29 @@ bool FIL_WriteFile(const char* name, const void* source, size_t length) {
   return left == 0 && closed;
 }
 
+FILE* FIL_OpenRegular(const char* name) {
+  if (!name) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // Without O_NONBLOCK, opening a pipe waits for a writer.
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
+}
+
 size_t FIL_ReadFile(const char* name, uint8_t** buffer) {
   if (!name || !buffer) return 0;
-  FILE* file = std::fopen(name, "rb");
+  FILE* file = FIL_OpenRegular(name);
   if (!file) return 0;
   struct stat info;
   if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {

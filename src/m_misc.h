@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 
 // Path of the current configuration file.
@@ -30,6 +31,11 @@ void Command_ChangeConfig_f();
 // Creates or truncates the file and writes `length` bytes; true when all
 // were written.
 bool FIL_WriteFile(const char* name, const void* source, size_t length);
+// Opens a file for reading only when it is a regular file: a pipe, a
+// device or a directory given as a file would block or never end. NULL
+// otherwise, with errno set (EINVAL for a file of another kind).
+FILE* FIL_OpenRegular(const char* name);
+
 // Reads the whole file into a new zone block (static tag) followed by a NUL
 // and returns its size; 0 on any failure (also when the zone cannot hold
 // it), with *buffer left alone.

@@ -18,6 +18,7 @@
 #include "hu_stuff.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "m_misc.h"
 #include "v_video.h"
 #include "z_zone.h"
 
@@ -161,7 +162,7 @@ uint64_t lumpTableBytes(int32_t count) {
 
 bool readableFile(const char* path) {
   struct stat st;
-  return access(path, R_OK) == 0 && stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
+  return access(path, R_OK) == 0 && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // "dir" with its trailing slashes replaced by exactly one.
@@ -192,9 +193,10 @@ int W_LoadWadFile(const char* path) {
   if (WXWad* wx = WX_LoadWAD(path)) WX_VirtualPushPop(wx, 0, 1);
   if (W_GetWadForName(path)) return numWads - 1;
 
-  FILE* file = fopen(path, "rb");
+  FILE* file = FIL_OpenRegular(path);
   if (!file) {
     lastOpenErrno = errno;
+    if (errno == EINVAL) CONS_Printf("W_LoadWadFile: \"%s\" is not a regular file.\n", path);
     if (devparm) CONS_Printf("W_LoadWadFile: tFile is NULL!\n");
     return WADRESULT_OPENFAILED;
   }

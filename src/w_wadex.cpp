@@ -14,6 +14,7 @@
 #include "d_main.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "m_misc.h"
 #include "v_video.h"
 #include "z_zone.h"
 
@@ -43,7 +44,7 @@ void addSearch(const std::string& dir) {
 
 bool readableFile(const char* path) {
   struct stat st;
-  return access(path, R_OK) == 0 && stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
+  return access(path, R_OK) == 0 && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int WX_CompareEntry(void* key, void* data) {
@@ -312,7 +313,7 @@ WXWad* WX_LoadWAD(const char* name) {
   auto* wad = static_cast<WXWad*>(Z_Malloc(sizeof(WXWad), PU_STATIC, nullptr));
   wad->path = Z_StrDup(path, PU_STATIC, nullptr);
   wad->basename = WX_BaseName(wad->path);
-  wad->file = fopen(path, "rb");
+  wad->file = FIL_OpenRegular(path);
   if (!wad->file) {
     WX_UnLoadWAD(wad);
     return nullptr;

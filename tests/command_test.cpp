@@ -1,5 +1,6 @@
 // The command buffer, the tokenizer, commands, aliases and console variables.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cstdio>
@@ -179,6 +180,11 @@ TEST_F(Commands, ExecRunsFilesOfAnySize) {
   capture.clear();
   EXPECT_TRUE(Run("exec " + dir.file("missing.cfg")).empty());
   EXPECT_EQ(capture.text(), "couldn't execute file " + dir.file("missing.cfg") + "\n");
+  // A pipe is refused rather than waited on.
+  ASSERT_EQ(mkfifo(dir.file("pipe.cfg").c_str(), 0600), 0);
+  capture.clear();
+  EXPECT_TRUE(Run("exec " + dir.file("pipe.cfg")).empty());
+  EXPECT_EQ(capture.text(), "couldn't execute file " + dir.file("pipe.cfg") + "\n");
   capture.clear();
   Run("exec");
   EXPECT_EQ(capture.text(), "exec <filename> : run a script file\n");

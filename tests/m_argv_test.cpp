@@ -1,6 +1,7 @@
 // The command line: option search, the word cursor, response files and the
 // "+" words that become console lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -88,6 +89,16 @@ TEST(CommandLine, BadResponseFilesAreFatal) {
       ADD_FAILURE();
     } catch (const harness::FatalError& e) {
       EXPECT_EQ(std::string(e.what()), "\nResponse file " + dir.file("missing.rsp") + " not found !");
+    }
+  }
+  ASSERT_EQ(mkfifo(dir.file("pipe.rsp").c_str(), 0600), 0);
+  {
+    CommandLine line({"prog", "@" + dir.file("pipe.rsp")});
+    try {
+      M_FindResponseFile();
+      ADD_FAILURE();
+    } catch (const harness::FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "Response file " + dir.file("pipe.rsp") + " is not a regular file");
     }
   }
   std::string many;

@@ -1,5 +1,6 @@
 // Configuration files, file and text helpers, and PCX screenshots.
 #include <gtest/gtest.h>
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -284,6 +285,32 @@ TEST(FileHelpers, ReadAndWriteFiles) {
   EXPECT_EQ(untouched, nullptr);
   EXPECT_FALSE(FIL_WriteFile((dir.path + "/no/dir").c_str(), "x", 1));
   Z_Free(buffer);
+}
+
+// A pipe would block the open until a writer comes, and a device or a
+// directory never reads as a file: only regular files are opened.
+TEST(FileHelpers, OnlyRegularFilesAreOpened) {
+  Z_Init();
+  harness::TempDir dir;
+  dir.write("plain", "data");
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  FILE* plain = FIL_OpenRegular(dir.file("plain").c_str());
+  ASSERT_NE(plain, nullptr);
+  char text[8] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, plain), 4u);
+  EXPECT_STREQ(text, "data");
+  std::fclose(plain);
+  for (const std::string& path : {dir.file("pipe"), dir.path, std::string("/dev/null")}) {
+    errno = 0;
+    EXPECT_EQ(FIL_OpenRegular(path.c_str()), nullptr) << path;
+    EXPECT_EQ(errno, EINVAL) << path;
+  }
+  EXPECT_EQ(FIL_OpenRegular(dir.file("missing").c_str()), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(FIL_OpenRegular(nullptr), nullptr);
+  uint8_t* untouched = nullptr;
+  EXPECT_EQ(FIL_ReadFile(dir.file("pipe").c_str(), &untouched), 0u);
+  EXPECT_EQ(untouched, nullptr);
 }
 
 TEST(TextHelpers, FormatAndCase) {

@@ -1,6 +1,7 @@
 // The classic archive layer: loading and its result codes, lookups by name
 // and number, reading and caching lumps, and the archive search on disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -245,6 +246,23 @@ TEST_F(WadTest, DirectoriesTooLargeForTheZoneAreRefused) {
   for (void*& block : cache) block = Z_Malloc(128 * 1024, PU_CACHE, &block);
   EXPECT_EQ(W_LoadWadFile(path.c_str()), 0);
   EXPECT_EQ(W_CheckNumForName("M"), 19999);
+}
+
+// A pipe given as an archive would block the loader until a writer comes;
+// a device would read as zeros. Both layers refuse them.
+TEST_F(WadTest, OnlyRegularFilesAreLoaded) {
+  const std::string pipe = dir.file("pipe.wad");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  harness::ConsoleCapture capture;
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    capture.clear();
+    EXPECT_EQ(W_LoadWadFile(path.c_str()), WADRESULT_OPENFAILED) << path;
+    EXPECT_NE(capture.text().find("W_LoadWadFile: \"" + path + "\" is not a regular file.\n"), std::string::npos)
+        << capture.text();
+    EXPECT_EQ(WX_LoadWAD(path.c_str()), nullptr) << path;
+  }
+  EXPECT_EQ(W_NumWadFiles(), 0);
+  EXPECT_EQ(l_FirstWAD, nullptr);
 }
 
 TEST_F(WadTest, MarkersMayPointAnywhereAndAnEmptyArchiveLoads) {
