@@ -53,16 +53,7 @@ std::string headerOnly(const char* magic, int32_t lumps, int32_t offset) {
   return h;
 }
 
-struct Environment {
-  std::vector<std::string> names;
-  void set(const std::string& name, const std::string& value) {
-    names.push_back(name);
-    setenv(name.c_str(), value.c_str(), 1);
-  }
-  ~Environment() {
-    for (auto& n : names) unsetenv(n.c_str());
-  }
-};
+using harness::Environment;
 
 // The search always tries the working directory first: run in an empty one.
 struct Identify : testing::Test {

@@ -492,14 +492,11 @@ std::string programDir() {
   return p.substr(0, p.rfind('/') + 1);
 }
 
-struct Environment {
+// The two search variables, each unset where null.
+struct Environment : harness::Environment {
   Environment(const char* dir, const char* path) {
-    if (dir) setenv("BRAKWADDIR", dir, 1); else unsetenv("BRAKWADDIR");
-    if (path) setenv("BRAKWADPATH", path, 1); else unsetenv("BRAKWADPATH");
-  }
-  ~Environment() {
-    unsetenv("BRAKWADDIR");
-    unsetenv("BRAKWADPATH");
+    set("BRAKWADDIR", dir);
+    set("BRAKWADPATH", path);
   }
 };
 

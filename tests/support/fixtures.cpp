@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "i_system.h"
@@ -44,6 +45,16 @@ CommandLine::CommandLine(const char* program, std::vector<std::string> w)
 CommandLine::~CommandLine() {
   myargc = 0;
   myargv = nullptr;
+}
+
+void Environment::set(const std::string& name, const char* value) {
+  names.push_back(name);
+  if (value) setenv(name.c_str(), value, 1);
+  else unsetenv(name.c_str());
+}
+
+Environment::~Environment() {
+  for (const std::string& n : names) unsetenv(n.c_str());
 }
 
 std::string writeArchive(const TempDir& dir, const std::string& name, const wadwriter::Archive& archive) {

@@ -1,6 +1,6 @@
 // Scaffolding shared by the module tests: a command line for the engine to
-// read, archives (whole, or raw bytes to patch) in scratch files, and a
-// fresh archive state for each test.
+// read, environment variables, archives (whole, or raw bytes to patch) in
+// scratch files, and a fresh archive state for each test.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +37,18 @@ struct CommandLine {
   CommandLine& operator=(const CommandLine&) = delete;
   std::vector<std::string> words;
   std::vector<char*> pointers;
+};
+
+// Environment variables for a test: each one it sets (or, given no value,
+// unsets) is unset again when it goes.
+struct Environment {
+  Environment() = default;
+  ~Environment();
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+  void set(const std::string& name, const char* value);
+  void set(const std::string& name, const std::string& value) { set(name, value.c_str()); }
+  std::vector<std::string> names;
 };
 
 // Writes `archive` as `name` in `dir` and returns its path; a failed write
