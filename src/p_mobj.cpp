@@ -391,6 +391,25 @@ void enterState(MapObject* mobj, const StateDef* st) {
 
 }  // namespace
 
+namespace {
+
+// One level of P_SetMobjState nesting. Leaving the outermost level clears
+// the marks of the chain, also when a fatal error leaves it early.
+struct StateNesting {
+  int32_t* table;
+  int32_t first;
+  ~StateNesting() {
+    if (--recursion != 0) return;
+    for (int32_t i = first; i > 0 && i < NUMSTATES && table[i] != 0;) {
+      const int32_t v = table[i];
+      table[i] = 0;
+      i = v - 1;
+    }
+  }
+};
+
+}  // namespace
+
 bool P_SetMobjState(MapObject* mobj, int32_t state) {
   // A call from inside a state action gets a table of its own.
   std::vector<int32_t> own;
@@ -399,14 +418,12 @@ bool P_SetMobjState(MapObject* mobj, int32_t state) {
     own.assign(NUMSTATES, 0);
     table = own.data();
   }
-  const int32_t first = state;
-  bool result = true;
+  const StateNesting nesting{table, state};
   for (;;) {
     if (state == S_NULL) {
       mobj->state = nullptr;
       P_RemoveMobj(mobj);
-      result = false;
-      break;
+      return false;
     }
     const StateDef* const st = stateRow(state);
     const int32_t next = st->nextstate;
@@ -414,27 +431,16 @@ bool P_SetMobjState(MapObject* mobj, int32_t state) {
     if (st->action.acp1) st->action.acp1(mobj);
     table[state] = next + 1;
     // An action that removed the object ends the chain here.
-    if (P_MobjRemoved(mobj)) {
-      result = false;
-      break;
-    }
-    if (mobj->tics != 0) break;
+    if (P_MobjRemoved(mobj)) return false;
+    if (mobj->tics != 0) return true;
     stateRow(next);
     if (table[next] == 0) {
       state = next;
       continue;
     }
     CONS_Printf("Warning: State Cycle Detected\n");
-    break;
+    return true;
   }
-  if (--recursion == 0) {
-    for (int32_t i = first; i > 0 && i < NUMSTATES && table[i] != 0;) {
-      const int32_t v = table[i];
-      table[i] = 0;
-      i = v - 1;
-    }
-  }
-  return result;
 }
 
 bool P_SetMobjStateNF(MapObject* mobj, int32_t state) {

@@ -156,6 +156,22 @@ TEST_F(MobjTest, StateChangesFromInsideAnActionUseTheirOwnMarks) {
   for (int i = 0; i < NUMSTATES; ++i) ASSERT_EQ(seenstate_tab[i], 0) << i;
 }
 
+TEST_F(MobjTest, AStateOutsideTheFrameTableIsFatalAndLeavesNoMarksBehind) {
+  setState(S0, 0, 5000, recordAction);  // a next state patched out of range
+  MapObject* mo = spawn(64, 64, T_SOLID);
+  {
+    harness::FatalTrap trap;
+    try {
+      P_SetMobjState(mo, S0);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const harness::FatalError& e) {
+      EXPECT_STREQ(e.what(), "P_SetMobjState: state 5000 is not in the frame table");
+    }
+  }
+  EXPECT_EQ(recursion, 0);
+  for (int i = 0; i < NUMSTATES; ++i) ASSERT_EQ(seenstate_tab[i], 0) << i;
+}
+
 TEST_F(MobjTest, StateZeroRemovesAndTheNoActionFormSkipsActions) {
   setState(S0, 3, S0, recordAction);
   MapObject* mo = spawn(64, 64, T_SOLID);
