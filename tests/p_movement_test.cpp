@@ -264,6 +264,7 @@ TEST_F(MovementTest, GravityFloorAndCeilingContact) {
       {"sinks in deep water", 64 * U, 0, 0, 0, MFE_UNDERWATER, 64 * U, FixedMul(-(g >> 2), WATERFRICTION)},
       {"swimmer holds", 64 * U, 0, 0, 0, MFE_UNDERWATER | MFE_SWIMMING, 64 * U, 0},
       {"lands", 4 * U, -10 * U, 0, 0, 0, 0, 0},
+      {"a charge bounces off the floor", 4 * U, -10 * U, MF_SKULLFLY, 0, 0, 0, 10 * U},
       {"head hits the ceiling", 100 * U, 5 * U, 0, 0, 0, 72 * U, 0},
   };
   for (const Case& c : cases) {
@@ -278,6 +279,65 @@ TEST_F(MovementTest, GravityFloorAndCeilingContact) {
     EXPECT_EQ(mo->z, c.expectZ);
     EXPECT_EQ(mo->momz, c.expectMomz);
     P_RemoveMobj(mo);
+  }
+}
+
+TEST_F(MovementTest, AChargeStoppedDeadEnds) {
+  loadRoom();
+  MapObject* mo = spawn(200, 128, T_SOLID);
+  mo->flags |= MF_SKULLFLY;
+  P_SetMobjStateNF(mo, S_PLAY);
+  mo->momx = 5 * U;
+  P_XYMovement(mo);
+  EXPECT_NE(mo->flags & MF_SKULLFLY, 0u);  // still moving: still charging
+
+  mo->momx = 0;
+  mo->momz = 3 * U;
+  P_XYMovement(mo);
+  EXPECT_EQ(mo->flags & MF_SKULLFLY, 0u);
+  EXPECT_EQ(mo->momz, 0);
+  EXPECT_EQ(mo->state, &states[TESTSTATE]);
+}
+
+TEST_F(MovementTest, MissilesMeetingFloorsAndCeilings) {
+  struct Case {
+    const char* name;
+    bool sky;
+    Fixed z, momz;
+    uint32_t flags, flags2;
+    uint8_t version;
+    bool explodes, removed;
+    Fixed expectMomz;
+  } cases[] = {
+      {"into the floor", false, 4 * U, -10 * U, 0, 0, 200, true, false, 0},
+      {"through the floor", false, 4 * U, -10 * U, MF_NOCLIP, 0, 200, false, false, 0},
+      {"bouncing off the floor", false, 4 * U, -10 * U, 0, MF2_FLOORBOUNCE, 200, false, false, 10 * U},
+      {"into the ceiling", false, 110 * U, 20 * U, 0, 0, 200, true, false, 0},
+      {"into the sky", true, 110 * U, 20 * U, 0, 0, 200, false, true, 0},
+      {"into the sky, old rules", true, 110 * U, 20 * U, 0, 0, 128, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wadwriter::Map m;
+    m.addRect(m.addSector({0, 128, "FLOOR", c.sky ? "F_SKY1" : "CEIL"}), 0, 0, 512, 256);
+    load(m);
+    defineTestTypes();
+    mobjinfo[T_MISSILE].deathstate = TESTSTATE;
+    demoversion = c.version;
+    explosions.clear();
+    MapObject* mo = spawn(200, 128, T_MISSILE, c.z);
+    mo->flags |= c.flags;
+    mo->flags2 |= c.flags2;
+    mo->momz = c.momz;
+    P_ZMovement(mo);
+    EXPECT_EQ(explosions.size(), c.explodes ? 1u : 0u);
+    EXPECT_EQ(P_MobjRemoved(mo), c.removed);
+    if (!c.removed) {
+      EXPECT_EQ(mo->momz, c.expectMomz);
+    }
+    if (c.momz < 0) {
+      EXPECT_EQ(mo->z, 0);
+    }
   }
 }
 

@@ -108,15 +108,19 @@ TEST_F(PlayerTest, ThrustOnTheGroundInTheAirAndInWater) {
     const char* name;
     Fixed z;
     uint32_t eflags;
+    int16_t special;
     Fixed expect;
   } cases[] = {
-      {"ground", 0, 0, full},
-      {"air", 40 * U, 0, full >> 3},
-      {"wading", 0, MFE_UNDERWATER, full * 3 / 4},
-      {"swimming", 40 * U, MFE_UNDERWATER, full / 2},
+      {"ground", 0, 0, 0, full},
+      {"air", 40 * U, 0, 0, full >> 3},
+      {"wading", 0, MFE_UNDERWATER, 0, full * 3 / 4},
+      {"swimming", 40 * U, MFE_UNDERWATER, 0, full / 2},
+      {"slime", 0, 0, 15, full >> 2},
+      {"in the air over slime", 40 * U, 0, 15, full >> 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    sectors[0].special = c.special;
     body->z = c.z;
     body->momx = body->momy = body->momz = 0;
     body->eflags = (body->eflags & ~(MFE_UNDERWATER | MFE_SWIMMING)) | c.eflags;
@@ -126,7 +130,19 @@ TEST_F(PlayerTest, ThrustOnTheGroundInTheAirAndInWater) {
     EXPECT_EQ(body->momy, FixedMul(c.expect, finesine[0]));
     // Swimming forward with a level pitch does not rise or sink.
     EXPECT_EQ(body->momz, 0);
+    EXPECT_EQ(body->eflags & MFE_SWIMMING, 0u);
   }
+  sectors[0].special = 0;
+
+  // Swimming forward looking 45 degrees up rises by the sine of the pitch.
+  body->z = 40 * U;
+  body->momx = body->momy = body->momz = 0;
+  body->eflags |= MFE_UNDERWATER;
+  p->cmd = TicCommand{25, 0, 0, 0x2000, 0, 0, 0};
+  P_MovePlayer(p);
+  EXPECT_EQ(body->momz, FixedMul(full / 2 * 50, finesine[FINEANGLES / 8] >> 5));
+  EXPECT_GT(body->momz, 0);
+  EXPECT_NE(body->eflags & MFE_SWIMMING, 0u);
 }
 
 TEST_F(PlayerTest, JumpsOncePerPressUnlessFlying) {
@@ -233,6 +249,45 @@ TEST_F(PlayerTest, WalkingBobsTheEyeWithinTheBody) {
   EXPECT_LE(hi, 70 * U);
 }
 
+TEST_F(PlayerTest, TheEyeMovesHalfwayToItsHeightWithinTheBody) {
+  // A still body 56 high on the floor: the eye height 41 is the goal, and
+  // the eye stays between 28 and 70 above the feet.
+  enterRoom();
+  struct Case {
+    Fixed from, to;
+  } cases[] = {
+      {20 * U, 20 * U + 21 * U / 2}, {60 * U, 60 * U - 19 * U / 2}, {41 * U, 41 * U},
+      {0, 28 * U},                    {120 * U, 70 * U},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from / double(U));
+    p->viewz = body->z + c.from;
+    P_CalcHeight(p);
+    EXPECT_EQ(p->viewz - body->z, c.to);
+  }
+  // A dead player's eye is its view height over the body, whatever it was.
+  p->playerstate = PST_DEAD;
+  p->viewheight = 6 * U;
+  P_CalcHeight(p);
+  EXPECT_EQ(p->viewz, body->z + 6 * U);
+  p->playerstate = PST_LIVE;
+}
+
+TEST_F(PlayerTest, TheNoClippingCheatAndTheChainsawLunge) {
+  enterRoom();
+  p->cheats |= CF_NOCLIP;
+  hold(0, 0, 0, 1);
+  EXPECT_NE(body->flags & MF_NOCLIP, 0u);
+  p->cheats &= ~CF_NOCLIP;
+  body->flags |= MF_JUSTATTACKED;
+  hold(0, 20, 0, 1);  // the lunge overrides the command
+  EXPECT_EQ(body->flags & (MF_NOCLIP | MF_JUSTATTACKED), 0u);
+  EXPECT_EQ(p->cmd.forwardmove, 100);
+  EXPECT_EQ(p->cmd.sidemove, 0);
+  EXPECT_GT(body->x, 512 * U);
+  EXPECT_NEAR(body->y, 256 * U, U / 16);  // the table sines are not exact
+}
+
 TEST_F(PlayerTest, TheBobOfAFlungBodyEndsAtItsLimit) {
   // Squares of these speeds do not fit 32 bits.
   enterRoom();
@@ -286,7 +341,9 @@ TEST_F(PlayerTest, TheChaseCameraFollowsBehindAndLeavesTheEyeAlone) {
   EXPECT_NEAR((body->y - cam->y) / double(U), 0, 1);
   EXPECT_NEAR((cam->z - body->z) / double(U), 61, 2);
   EXPECT_LT(std::abs(static_cast<int32_t>(cam->angle)), static_cast<int32_t>(ANG90 / 90));  // within a degree of east
-  EXPECT_GT(static_cast<int32_t>(camera.aiming), -0x16E00000);
+  // Tilted down at the body's middle 64 units ahead: about 33 down over 192.
+  const double pitch = static_cast<int32_t>(camera.aiming) * 360.0 / 4294967296.0;
+  EXPECT_NEAR(pitch, -std::atan2(33.0, 192.0) * 180 / M_PI, 1.0);
 
   // Putting the camera back at the player reuses the object.
   P_ResetCamera(p);
@@ -333,10 +390,12 @@ TEST_F(PlayerTest, ADeadPlayerSinksFacesItsKillerAndRisesOnUse) {
   defineTestTypes();
   p->playerstate = PST_DEAD;
   p->damagecount = 10;
-  p->attacker = spawn(512 + 200, 256 + 10, T_SOLID);  // about 3 degrees to the left
+  p->attacker = spawn(512 + 200, 256 + 10, T_SOLID, 64 * U);  // about 3 degrees to the left, above
+  p->attacker->flags |= MF_NOGRAVITY;
   hold(0, 0, 0, 1);
   EXPECT_EQ(body->angle, R_PointToAngle2(body->x, body->y, p->attacker->x, p->attacker->y));
   EXPECT_EQ(p->damagecount, 9);
+  EXPECT_EQ(p->aiming, (64 * U) >> 17);  // looks up at it
   EXPECT_EQ(playerdeadview, 1);
 
   p->attacker->y = (256 + 200) * U;  // far to the left now: turn 5 degrees a tic
@@ -394,6 +453,17 @@ TEST_F(PlayerTest, WeaponSlotsPickTheNextOwnedWeaponOfTheirGroup) {
   EXPECT_EQ(request(1, {1}, group(3)), WP_NOCHANGE);    // not owned: nothing
   EXPECT_EQ(request(1, {1, 4}, 4 << BT_WEAPONSHIFT), 4);  // a weapon named directly
   EXPECT_EQ(request(1, {1}, 15 << BT_WEAPONSHIFT), WP_NOCHANGE);  // beyond the table
+
+  // Older rules: slot 1 (number 0) prefers the chainsaw unless it is ready
+  // with strength on; slot 3 (number 2) the super shotgun unless ready.
+  demoversion = 127;
+  EXPECT_EQ(request(1, {0, 1, 7}, 0), 7);
+  p->powers[pw_strength] = 1;
+  EXPECT_EQ(request(7, {0, 1, 7}, 0), 0);
+  p->powers[pw_strength] = 0;
+  EXPECT_EQ(request(1, {1, 2, 8}, 2 << BT_WEAPONSHIFT), 8);
+  EXPECT_EQ(request(8, {1, 2, 8}, 2 << BT_WEAPONSHIFT), 2);
+  EXPECT_EQ(request(1, {1, 2}, 2 << BT_WEAPONSHIFT), 2);
 }
 
 TEST_F(PlayerTest, PowersRunDownAndChooseTheColourMap) {
