@@ -138,10 +138,14 @@ TEST_F(ViewTest, ViewSizePerMode) {
   };
   for (const Case& c : cases) {
     setMode(c.width, c.height);
-    CV_SetValue(&cv_viewsize, c.viewsize);
     CV_SetValue(&cv_scalestatusbar, c.scalebar);
-    R_ExecuteSetViewSize();
+    CV_SetValue(&cv_viewsize, c.viewsize == 3 ? 4 : 3);
+    setsizeneeded = 0;
+    CV_SetValue(&cv_viewsize, c.viewsize);
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " viewsize " << c.viewsize);
+    // Setting the variable only asks for the recomputation.
+    EXPECT_EQ(setsizeneeded, 1);
+    R_ExecuteSetViewSize();
     EXPECT_EQ(setsizeneeded, 0);
     EXPECT_EQ(viewwidth, c.vw);
     EXPECT_EQ(scaledviewwidth, c.vw);

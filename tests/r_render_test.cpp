@@ -408,6 +408,10 @@ TEST(RenderFrame, DistanceAndSectorLightDarkenWallsAndFloors) {
   p->extralight = 1;
   w.render(p);
   EXPECT_EQ(walltable[1][1] - w.pixel(160, 100), 4);
+  // A reduced view draws the same wall smaller but no darker.
+  w.setMode(320, 200, 0, 8);
+  w.render(w.placePlayer(0, 0, brighter.eyez, 0));
+  EXPECT_EQ(w.pixel(viewwindowx + viewwidth / 2, viewwindowy + viewheight / 2), walltable[1][1]);
 }
 
 // Walls along the y axis are one light level brighter and walls along the x
