@@ -52,8 +52,7 @@ struct Commands : ::testing::Test {
     dir = new harness::TempDir;
     wadwriter::Archive a;
     a.add("PLAYPAL", wadwriter::makePlaypal(wadwriter::makeBasePalette()));
-    wadwriter::addTextures(a, {"WALL", "SKY1"});
-    wadwriter::addFlats(a, {"FLOOR", "CEIL", "F_SKY1"});
+    wadwriter::addDefaultResources(a);
     wadwriter::addMap(a, "MAP01", room(0, 0, true));
     wadwriter::addMap(a, "MAP02", room(128, 64, true));
     wadwriter::addMap(a, "MAP00", room(0, 0));  // number 0 is no map

@@ -598,8 +598,7 @@ struct SpawnTest : GameTest {
   }
   int load(const wadwriter::Map& m) {
     wadwriter::Archive a;
-    wadwriter::addTextures(a, {"WALL", "SKY1"});
-    wadwriter::addFlats(a, {"FLOOR", "CEIL", "F_SKY1"});
+    wadwriter::addDefaultResources(a);
     wadwriter::addMap(a, "MAP01", m);
     const std::string path = harness::writeArchive(dir, "spawn" + std::to_string(files++) + ".wad", a);
     return P_SetupLevel(1, 1, 0, path.c_str());

@@ -275,6 +275,11 @@ void addFlats(Archive& archive, const std::vector<std::string>& names, uint8_t c
   archive.marker("F_END");
 }
 
+void addDefaultResources(Archive& archive) {
+  addTextures(archive, {"WALL", "SKY1"});
+  addFlats(archive, {"FLOOR", "CEIL", "F_SKY1"});
+}
+
 Map makeRoomMap(int size) {
   Map m;
   const int s = m.addSector({});

@@ -106,6 +106,10 @@ void addTextures(Archive& archive, const std::vector<std::string>& names, int wi
 // flat of one colour for each name, F_END.
 void addFlats(Archive& archive, const std::vector<std::string>& names, uint8_t colour = 4);
 
+// What a map using the defaults above needs to load: the textures "WALL"
+// and "SKY1" and the flats "FLOOR", "CEIL" and "F_SKY1".
+void addDefaultResources(Archive& archive);
+
 // The BLOCKMAP of a map's vertices and lines (exposed for tests).
 Bytes buildBlockmap(const std::vector<MapVertex>& vertices, const std::vector<MapLinedef>& lines);
 
