@@ -160,6 +160,14 @@ uint64_t lumpTableBytes(int32_t count) {
   return n * (sizeof(LumpInfo) + 9 + sizeof(int32_t)) + 1 + (n * 4 + 16) * sizeof(int32_t);
 }
 
+// The extended layer's file of this path (ignoring case, as the classic
+// list does), NULL when it holds none.
+WXWad* extendedCopy(const char* path) {
+  for (WXWad* w = l_FirstWAD; w; w = w->next)
+    if (w->path && strcasecmp(w->path, path) == 0) return w;
+  return nullptr;
+}
+
 bool readableFile(const char* path) {
   struct stat st;
   return access(path, R_OK) == 0 && stat(path, &st) == 0 && S_ISREG(st.st_mode);
@@ -190,8 +198,12 @@ std::string withOneSlash(std::string dir) {
 
 int W_LoadWadFile(const char* path) {
   if (!path) return WADRESULT_OPENFAILED;
-  if (WXWad* wx = WX_LoadWAD(path)) WX_VirtualPushPop(wx, 0, 1);
+  // A file loaded before is not loaded into the extended layer again: each
+  // load would add another copy of its directory to the lookup stack.
   if (W_GetWadForName(path)) return numWads - 1;
+  WXWad* wx = extendedCopy(path);
+  if (!wx) wx = WX_LoadWAD(path);
+  if (wx) WX_VirtualPushPop(wx, 0, 1);  // refused when already on the stack
 
   FILE* file = FIL_OpenRegular(path);
   if (!file) {

@@ -298,6 +298,17 @@ TEST_F(WadTest, SamePathTwiceInAnotherCaseIsOneArchive) {
   EXPECT_EQ(W_LoadWadFile(upper.c_str()), 0);
   EXPECT_EQ(W_NumWadFiles(), 1);
   EXPECT_EQ(W_GetWadForName(upper.c_str()), W_GetWadForNum(0));
+  // Nor is the extended layer given a second copy, of an archive or of a
+  // file the classic layer does not keep.
+  dir.write("single.lmp", "lump");
+  for (int i = 0; i < 3; i++) {
+    W_LoadWadFile(path.c_str());
+    W_LoadWadFile(dir.file("single.lmp").c_str());
+  }
+  int copies = 0;
+  for (WXWad* w = l_FirstWAD; w; w = w->next) copies++;
+  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(l_LastVWAD->vnext, l_FirstVWAD);
 }
 
 TEST_F(WadTest, PatchFilesAreReroutedInBothLayers) {
