@@ -348,14 +348,24 @@ static void COM_Echo_f() {
   CONS_Printf("\n");
 }
 
-// Reads a whole script. Scripts are read outside the zone so that a file of
-// any size runs, whatever the zone holds.
-static bool ReadScript(const char* path, std::string& text) {
+// Scripts are read outside the zone so that a large one runs whatever the
+// zone holds; past this size a file is no script, and reading it whole
+// would exhaust the program's memory.
+constexpr off_t MAXSCRIPTBYTES = off_t{64} << 20;
+
+// Reads a whole script; false with `why` set when it cannot be run.
+static bool ReadScript(const char* path, std::string& text, const char*& why) {
+  why = "";
   FILE* file = FIL_OpenRegular(path);
   if (!file) return false;
   struct stat info;
   if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
     std::fclose(file);
+    return false;
+  }
+  if (info.st_size > MAXSCRIPTBYTES) {
+    std::fclose(file);
+    why = ": larger than 64 MB";
     return false;
   }
   text.resize(static_cast<size_t>(info.st_size));
@@ -374,8 +384,9 @@ static void COM_Exec_f() {
     return;
   }
   std::string text;
-  if (!ReadScript(COM_Argv(1), text)) {
-    CONS_Printf("couldn't execute file %s\n", COM_Argv(1));
+  const char* why = "";
+  if (!ReadScript(COM_Argv(1), text, why)) {
+    CONS_Printf("couldn't execute file %s%s\n", COM_Argv(1), why);
     return;
   }
   CONS_Printf("executing %s\n", COM_Argv(1));

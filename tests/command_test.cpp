@@ -1,6 +1,7 @@
 // The command buffer, the tokenizer, commands, aliases and console variables.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -180,6 +181,15 @@ TEST_F(Commands, ExecRunsFilesOfAnySize) {
   capture.clear();
   EXPECT_TRUE(Run("exec " + dir.file("missing.cfg")).empty());
   EXPECT_EQ(capture.text(), "couldn't execute file " + dir.file("missing.cfg") + "\n");
+  // A file far beyond any script is refused before it is read (this one is
+  // sparse: it takes no room on disk).
+  FILE* huge = std::fopen(dir.file("huge.cfg").c_str(), "wb");
+  ASSERT_NE(huge, nullptr);
+  ASSERT_EQ(ftruncate(fileno(huge), off_t{1} << 33), 0);
+  std::fclose(huge);
+  capture.clear();
+  EXPECT_TRUE(Run("exec " + dir.file("huge.cfg")).empty());
+  EXPECT_EQ(capture.text(), "couldn't execute file " + dir.file("huge.cfg") + ": larger than 64 MB\n");
   // A pipe is refused rather than waited on.
   ASSERT_EQ(mkfifo(dir.file("pipe.cfg").c_str(), 0600), 0);
   capture.clear();
