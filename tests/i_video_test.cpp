@@ -30,11 +30,17 @@ std::string run(const std::string& cmd) {
   return out;
 }
 
-// Finds our window by a title no other test uses.
+// Finds our window by a title no other test uses. A search walks every
+// window on the display and gives up when another test's window vanishes
+// under it, so it is asked again until the window turns up or time is out.
 std::string windowId(const std::string& title) {
-  std::string id = run("xdotool search --sync --limit 1 --name '^" + title + "$' 2>/dev/null");
-  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-  return id;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    std::string id = run("xdotool search --limit 1 --name '^" + title + "$' 2>/dev/null");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    if (!id.empty() || std::chrono::steady_clock::now() > deadline) return id;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 struct Rgb {
@@ -184,7 +190,8 @@ TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
   ASSERT_FALSE(id.empty());
   ASSERT_EQ(std::system(("xdotool key --window " + id + " --delay 30 q 2>/dev/null").c_str()), 0);
   std::vector<InputEventEx> got;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // The display may be slow to deliver under load: wait on it, not on a guess.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     I_GetEvent();
     InputEventEx ev;

@@ -40,6 +40,11 @@ bool waitForFile(const std::string& path, int seconds) {
 TEST(Walk, ForwardKeyMovesTheView) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   if (!haveTool("xdotool") || !haveTool("compare")) GTEST_SKIP() << "xdotool or ImageMagick missing";
+  // Alone on a display of its own: the key must reach this program's window,
+  // not that of another test running at the same time.
+  harness::PrivateDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "no virtual display could be started";
+  const std::string on = "DISPLAY=" + display.name + " ";
   harness::TempDir dir;
   // Two shots standing still, then time for the key, then a shot after it.
   dir.write("autoexec.cfg", "wait 35\nscreenshot\nwait 35\nscreenshot\nwait 350\nscreenshot\nwait 2\nquit\n");
@@ -47,12 +52,12 @@ TEST(Walk, ForwardKeyMovesTheView) {
 
   std::thread keys([&] {
     if (!waitForFile(still, 60)) return;
-    std::system("xdotool search --sync --name Vantor windowfocus --sync >/dev/null 2>&1");
-    std::system("xdotool keydown Up && sleep 1 && xdotool keyup Up");
+    std::system((on + "xdotool search --sync --name Vantor windowfocus --sync >/dev/null 2>&1").c_str());
+    std::system((on + "xdotool keydown Up && sleep 1 && " + on + "xdotool keyup Up").c_str());
   });
   const harness::RunResult r = harness::runVantor(
       {"-iwad", harness::buildDir() + "/vantorsample.wad", "-warp", "1", "1", "-width", "320", "-height", "200"},
-      dir.path, {}, 120);
+      dir.path, {{"DISPLAY", display.name}}, 120);
   keys.join();
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 

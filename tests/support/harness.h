@@ -61,6 +61,18 @@ RunResult runVantor(const std::vector<std::string>& args, const std::string& dir
 RunResult runVantorIsolated(const std::vector<std::string>& args, const std::string& dir,
                             const std::map<std::string, std::string>& env = {}, int timeout_s = 60);
 
+// A virtual display of its own (an X server started for the test), so that
+// input tools that look windows up by name reach only this test's program.
+// `name` is empty when no server could be started.
+struct PrivateDisplay {
+  PrivateDisplay();
+  ~PrivateDisplay();
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+  std::string name;  // as for DISPLAY, such as ":5"
+  int pid = -1;
+};
+
 // Paths of the build: the program, the resource archive, the source tree.
 std::string vantorBinary();
 std::string buildDir();
