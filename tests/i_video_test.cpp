@@ -13,6 +13,7 @@
 
 #include <allegro.h>
 
+#include "fixtures.h"
 #include "harness.h"
 #include "i_system.h"
 #include "i_util.h"
@@ -168,6 +169,12 @@ int refuse800x600(int card, int width, int height) {
 
 TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  // Alone on a display: what is captured is this test's window, never
+  // another test's window opened or raised over it.
+  harness::PrivateDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "no virtual display could be started";
+  harness::Environment environment;
+  environment.set("DISPLAY", display.name);
   harness::TempDir dir;
   ASSERT_TRUE(I_StartupPlatform());
   ASSERT_TRUE(I_StartupTimer());

@@ -10,6 +10,7 @@
 
 #include "command.h"
 #include "d_main.h"
+#include "fixtures.h"
 #include "harness.h"
 #include "i_util.h"
 #include "m_argv.h"
@@ -264,6 +265,12 @@ void DrawFrameAndCheck(rworld::World& world, int width, int height) {
 
 TEST(ModeChange, UpToLargeModesAndBackDrawingEachTime) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  // Alone on a display, so windows of tests running beside it cannot
+  // disturb the mode changes.
+  harness::PrivateDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "no virtual display could be started";
+  harness::Environment environment;
+  environment.set("DISPLAY", display.name);
   if (!l_MainZone) Z_Init();
   W_Shutdown();
   const std::string sample = harness::buildDir() + "/vantorsample.wad";

@@ -61,8 +61,9 @@ RunResult runVantor(const std::vector<std::string>& args, const std::string& dir
 RunResult runVantorIsolated(const std::vector<std::string>& args, const std::string& dir,
                             const std::map<std::string, std::string>& env = {}, int timeout_s = 60);
 
-// A virtual display of its own (an X server started for the test), so that
-// input tools that look windows up by name reach only this test's program.
+// A virtual display of its own (an X server started for the test, as large
+// as the shared one), so that no other test's window can cover, take or
+// vanish under the windows this test looks up, captures or sends keys to.
 // `name` is empty when no server could be started.
 struct PrivateDisplay {
   PrivateDisplay();
