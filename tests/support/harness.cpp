@@ -150,9 +150,28 @@ PrivateDisplay::~PrivateDisplay() {
   waitpid(pid, nullptr, 0);
 }
 
+// On a display shared by many tests at once the platform library now and
+// then fails to connect at start-up; that says nothing about the program,
+// so such a start is tried again. Without a display it is the result.
+static RunResult runWithDisplay(const std::string& bin, const std::vector<std::string>& args,
+                                const std::string& dir, const std::map<std::string, std::string>& env,
+                                int timeout_s) {
+  const auto set = env.find("DISPLAY");
+  const char* display = set != env.end() ? set->second.c_str() : std::getenv("DISPLAY");
+  const bool haveDisplay = display && *display;
+  RunResult r;
+  for (int attempt = 0; attempt < 5; attempt++) {
+    r = runProgram(bin, args, dir, env, timeout_s);
+    if (!haveDisplay || r.status != 1 || r.err.find("cannot start the platform library") == std::string::npos)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return r;
+}
+
 RunResult runVantor(const std::vector<std::string>& args, const std::string& dir,
                     const std::map<std::string, std::string>& env, int timeout_s) {
-  return runProgram(vantorBinary(), args, dir, env, timeout_s);
+  return runWithDisplay(vantorBinary(), args, dir, env, timeout_s);
 }
 
 RunResult runVantorIsolated(const std::vector<std::string>& args, const std::string& dir,
@@ -162,7 +181,7 @@ RunResult runVantorIsolated(const std::vector<std::string>& args, const std::str
   std::filesystem::create_directories(bin.parent_path(), ec);
   std::filesystem::copy_file(vantorBinary(), bin, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) return {};
-  return runProgram(bin.string(), args, dir, env, timeout_s);
+  return runWithDisplay(bin.string(), args, dir, env, timeout_s);
 }
 
 }  // namespace harness
