@@ -1,11 +1,12 @@
 // Seed inputs of the command buffer fuzz target: typical console lines.
-#include <fstream>
 #include <string>
+
+#include "seeds.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const std::string dir = argv[1];
-  const char* seeds[] = {
+  const auto lines = {
       "\x00" "alias two \"f_plain 1;f_plain 2\";two;check\n",
       "\x00" "f_range 9;toggle f_range -1;f_named three;toggle f_named 4\n",
       "\x01" "echo a // comment\nwait 2;echo \"x;y\" (z):'q'\n",
@@ -14,11 +15,5 @@ int main(int argc, char** argv) {
       "\x00" "bind x \"say \\\"hi\\\"\";f_plain \"\\\\\"\n",
       "\x01" "\"unterminated ; f_onoff off\r\nf_onoff 1",
   };
-  int n = 0;
-  for (const char* seed : seeds) {
-    std::ofstream out(dir + "/seed" + std::to_string(n++), std::ios::binary);
-    out.write(seed, 1);
-    out << (seed + 1);
-  }
-  return 0;
+  return seeds::writeTexts(dir, lines) ? 0 : 1;
 }

@@ -42,17 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wadwriter::MapLumps l;
-  wadwriter::Bytes* order[] = {&l.things, &l.linedefs, &l.sidedefs, &l.vertexes, &l.segs,
-                               &l.ssectors, &l.nodes, &l.sectors, &l.reject, &l.blockmap};
-  size_t pos = 0;
-  for (wadwriter::Bytes* lump : order) {
-    if (size - pos < 4) break;
-    size_t n = data[pos] | data[pos + 1] << 8 | data[pos + 2] << 16 | static_cast<size_t>(data[pos + 3]) << 24;
-    pos += 4;
-    if (n > size - pos) n = size - pos;
-    lump->assign(data + pos, data + pos + n);
-    pos += n;
-  }
+  wadwriter::unpackMapLumps(data, size, l);
   wadwriter::Archive a = resources();
   wadwriter::addMapLumps(a, "MAP01", l);
   if (!a.write(archivePath)) return 0;

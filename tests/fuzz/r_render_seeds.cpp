@@ -15,15 +15,8 @@ bool writeSeed(const std::string& path, int x, int y, int z, int angle, const Ma
   put16(out, y);
   put16(out, z);
   put16(out, angle);
-  for (const Bytes* lump : {&l.things, &l.linedefs, &l.sidedefs, &l.vertexes, &l.segs, &l.ssectors, &l.nodes,
-                            &l.sectors, &l.reject, &l.blockmap}) {
-    put32(out, static_cast<int64_t>(lump->size()));
-    out.insert(out.end(), lump->begin(), lump->end());
-  }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  return std::fclose(f) == 0 && ok;
+  packMapLumps(out, l);
+  return writeFile(path, out);
 }
 
 // Steps, a sky ceiling and a pillar: upper and lower walls, sky and holes.

@@ -1,6 +1,7 @@
 #include "mapwriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
@@ -299,6 +300,32 @@ Map makeCorridorMap(int rooms, int size) {
   }
   m.addThing(size / 2, size / 2, 1, 0);
   return m;
+}
+
+template <typename Lumps>
+static auto mapLumpOrder(Lumps& l) {
+  return std::array{&l.things, &l.linedefs, &l.sidedefs, &l.vertexes, &l.segs,
+                    &l.ssectors, &l.nodes, &l.sectors, &l.reject, &l.blockmap};
+}
+
+void packMapLumps(Bytes& out, const MapLumps& lumps) {
+  for (const Bytes* lump : mapLumpOrder(lumps)) {
+    put32(out, static_cast<int64_t>(lump->size()));
+    out.insert(out.end(), lump->begin(), lump->end());
+  }
+}
+
+size_t unpackMapLumps(const uint8_t* data, size_t size, MapLumps& lumps) {
+  size_t pos = 0;
+  for (Bytes* lump : mapLumpOrder(lumps)) {
+    if (size - pos < 4) break;
+    size_t n = data[pos] | data[pos + 1] << 8 | data[pos + 2] << 16 | static_cast<size_t>(data[pos + 3]) << 24;
+    pos += 4;
+    if (n > size - pos) n = size - pos;
+    lump->assign(data + pos, data + pos + n);
+    pos += n;
+  }
+  return pos;
 }
 
 }  // namespace wadwriter

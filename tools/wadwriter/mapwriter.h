@@ -82,6 +82,13 @@ struct MapLumps {
   Bytes things, linedefs, sidedefs, vertexes, segs, ssectors, nodes, sectors, reject, blockmap;
 };
 
+// The ten map lumps in map order, each as a 32-bit length and its bytes:
+// the form in which fuzz inputs carry a whole map.
+void packMapLumps(Bytes& out, const MapLumps& lumps);
+// The reverse: fills the lumps the input holds (a cut length takes what is
+// left) and returns the number of bytes read.
+size_t unpackMapLumps(const uint8_t* data, size_t size, MapLumps& lumps);
+
 // Builds every map lump of a map.
 MapLumps buildMapLumps(const Map& map);
 

@@ -52,12 +52,14 @@ Bytes Archive::bytes() const {
   return out;
 }
 
-bool Archive::write(const std::string& path) const {
-  const Bytes data = bytes();
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+bool writeFile(const std::string& path, const Bytes& data) {
+  FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  return std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  return std::fclose(f) == 0 && written;
 }
+
+bool Archive::write(const std::string& path) const { return writeFile(path, bytes()); }
 
 Bytes makePatch(int width, int height, const std::vector<uint8_t>& pixels, int leftoffset,
                 int topoffset, int transparent) {

@@ -29,6 +29,9 @@ struct Archive {
   bool write(const std::string& path) const;
 };
 
+// Writes bytes to a file; false when the file cannot be written.
+bool writeFile(const std::string& path, const Bytes& data);
+
 // Little-endian appenders.
 void put16(Bytes& b, int v);
 void put32(Bytes& b, int64_t v);
