@@ -480,6 +480,7 @@ void* W_CacheLumpNum(int lump, uint32_t tag) {
   checkFits(info, static_cast<size_t>(info->size));
   void* block = Z_Malloc(static_cast<size_t>(info->size), tag, &slot);
   slot = block;
+  info->patchchecked = false;
   if (!W_ReadLumpHeader(lump, block, 0))
     I_Error("W_CacheLumpNum: Could not read lump \"%.8s\" from \"%s\".\n", info->name, info->wad->path);
   return block;
@@ -489,9 +490,13 @@ void* W_CacheLumpName(const char* name, uint32_t tag) { return W_CacheLumpNum(W_
 
 void* W_CachePatchNum(int lump, uint32_t tag) {
   void* data = W_CacheLumpNum(lump, tag);
-  // Every picture handed out is checked (and mended in its cached copy), so
-  // the drawers never read outside it.
-  if (data) V_CheckPatch(data, static_cast<size_t>(W_LumpLength(lump)), W_GetEntry(lump)->name);
+  // Every picture handed out has been checked (and mended in its cached
+  // copy), so the drawers never read outside it; once per read is enough.
+  LumpInfo* info = W_GetEntry(lump);
+  if (data && !info->patchchecked) {
+    V_CheckPatch(data, static_cast<size_t>(info->size), info->name);
+    info->patchchecked = true;
+  }
   return data;
 }
 

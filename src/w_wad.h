@@ -27,6 +27,8 @@ struct LumpInfo {
   // it frees or purges the block.
   void* cache[LUMP_CACHE_SLOTS];
   WadFile* wad;
+  // The cached raw block has been checked as a picture since it was read.
+  bool patchchecked;
 };
 
 // One loaded archive (a zone block of tag 1).
