@@ -382,10 +382,7 @@ void R_InitViewBorder() {
                                        "brdr_tl", "brdr_tr", "brdr_bl", "brdr_br"};
   for (int i = 0; i < 8; ++i) {
     viewborderlump[i] = W_GetNumForName(names[i]);
-    void* data = W_CacheLumpNum(viewborderlump[i], PU_STATIC);
-    const int length = W_LumpLength(viewborderlump[i]);
-    V_CheckPatch(data, static_cast<size_t>(length > 0 ? length : 0), names[i]);
-    borderpatches[i] = static_cast<const Patch*>(data);
+    borderpatches[i] = static_cast<const Patch*>(W_CachePatchNum(viewborderlump[i], PU_STATIC));
   }
 }
 
