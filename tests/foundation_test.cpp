@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "console.h"
+#include "core/console.h"
 #include "harness.h"
-#include "i_system.h"
-#include "vantor.h"
+#include "platform/i_system.h"
+#include "core/vantor.h"
 #include "wadwriter.h"
 
 TEST(Harness, FatalErrorBecomesException) {
@@ -28,7 +28,7 @@ TEST(Harness, ConsoleOutputIsCaptured) {
 }
 
 TEST(Harness, FatalPathExitsWithStatus255) {
-  EXPECT_EXIT(I_Error("boom"), testing::ExitedWithCode(255), "Error: boom");
+  EXPECT_EXIT(I_Error("halted"), testing::ExitedWithCode(255), "Error: halted");
 }
 
 TEST(Harness, RealProgramRunsAndExits) {

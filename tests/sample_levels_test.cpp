@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "d_main.h"
-#include "g_game.h"
+#include "game/d_main.h"
+#include "game/g_game.h"
 #include "harness.h"
-#include "p_setup.h"
-#include "p_tick.h"
-#include "r_data.h"
-#include "r_defs.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "play/p_setup.h"
+#include "play/p_tick.h"
+#include "render/r_data.h"
+#include "render/r_defs.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 namespace {
 

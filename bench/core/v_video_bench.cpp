@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "i_util.h"
-#include "r_data.h"
-#include "screen.h"
-#include "v_video.h"
-#include "w_wad.h"
+#include "platform/i_util.h"
+#include "render/r_data.h"
+#include "render/screen.h"
+#include "core/v_video.h"
+#include "core/w_wad.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "w_wad.h"
-#include "w_wadex.h"
+#include "core/w_wad.h"
+#include "core/w_wadex.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

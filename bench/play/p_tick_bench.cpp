@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "d_main.h"
-#include "info.h"
+#include "game/d_main.h"
+#include "play/info.h"
 #include "mapwriter.h"
-#include "p_map.h"
-#include "p_mobj.h"
-#include "p_setup.h"
-#include "p_tick.h"
-#include "r_defs.h"
-#include "z_zone.h"
+#include "play/p_map.h"
+#include "play/p_mobj.h"
+#include "play/p_setup.h"
+#include "play/p_tick.h"
+#include "render/r_defs.h"
+#include "core/z_zone.h"
 
 namespace {
 

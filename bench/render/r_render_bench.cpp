@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../tests/r_world.h"
+#include "r_world.h"
 
 namespace {
 

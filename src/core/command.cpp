@@ -1,4 +1,4 @@
-#include "command.h"
+#include "core/command.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +10,10 @@
 
 #include <glib.h>
 
-#include "console.h"
-#include "d_prof.h"
-#include "i_system.h"
-#include "m_misc.h"
+#include "core/console.h"
+#include "game/d_prof.h"
+#include "platform/i_system.h"
+#include "core/m_misc.h"
 
 // ---- Numbers in text ------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "m_argv.h"
+#include "core/m_argv.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,10 +8,10 @@
 
 #include <glib.h>
 
-#include "command.h"
-#include "console.h"
-#include "i_system.h"
-#include "m_misc.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "platform/i_system.h"
+#include "core/m_misc.h"
 
 int myargc = 0;
 char** myargv = nullptr;

@@ -1,4 +1,4 @@
-#include "m_bbox.h"
+#include "core/m_bbox.h"
 
 void M_ClearBox(Fixed* box) {
   box[BOXTOP] = box[BOXRIGHT] = MININT;

@@ -2,7 +2,7 @@
 // BOXBOTTOM, BOXLEFT and BOXRIGHT (vantor.h).
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 // An empty box: the first point added defines it.
 void M_ClearBox(Fixed* box);

@@ -1,4 +1,4 @@
-#include "m_misc.h"
+#include "core/m_misc.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -14,14 +14,14 @@
 
 #include <glib.h>
 
-#include "command.h"
-#include "console.h"
-#include "g_input.h"
-#include "i_system.h"
-#include "i_util.h"
-#include "m_argv.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "game/g_input.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
+#include "core/m_argv.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 char configfile[1024] = "vantor.cfg";
 char SaveGameLocation[1024] = ".";

@@ -1,4 +1,4 @@
-#include "m_random.h"
+#include "core/m_random.h"
 
 // A fixed walk through 0..255 with repeats and gaps; demos depend on it.
 const Byte rndtable[256] = {

@@ -3,7 +3,7 @@
 // for menus, wipes, the status bar and the intermission.
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 extern const Byte rndtable[256];
 extern Byte prndindex;  // position of the play stream

@@ -1,4 +1,4 @@
-#include "s_sound.h"
+#include "core/s_sound.h"
 
 // The sound front end is not built yet: the game is silent.
 void S_RegisterSoundStuff() {}

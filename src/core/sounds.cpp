@@ -1,12 +1,12 @@
 // The sound-effect and music tables and their run-time rows.
 
-#include "sounds.h"
+#include "core/sounds.h"
 
 #include <glib.h>
 
-#include "console.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "core/console.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 namespace {
 

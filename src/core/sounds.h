@@ -2,7 +2,7 @@
 // and rows added while the program runs (skin sounds, extra music).
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 // Rows of S_sfx. Rows from sfx_freeslot0 on are filled at run time.
 enum SfxNum : int32_t {

@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "core/tables.h"
 
 // The table data itself is generated into tables_data.cpp.
 

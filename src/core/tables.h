@@ -2,7 +2,7 @@
 // angles, and the slope-to-angle table with its division.
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 // 8192 fine angles per turn; an Angle shifted right by 19 is a fine angle.
 constexpr int FINEANGLES = 8192;

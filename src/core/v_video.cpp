@@ -1,20 +1,20 @@
 // Palettes, text colour maps and 2D picture drawing.
-#include "v_video.h"
+#include "core/v_video.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "command.h"
-#include "console.h"
-#include "i_system.h"
-#include "i_util.h"
-#include "i_video.h"
-#include "r_data.h"
-#include "r_draw.h"
-#include "screen.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
+#include "platform/i_video.h"
+#include "render/r_data.h"
+#include "render/r_draw.h"
+#include "render/screen.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 uint8_t* pLocalPalette = nullptr;
 int numpalettes = 0;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 // Column-post picture as stored in lumps (little-endian). `columnoffset`
 // holds `width` byte offsets from the start of the picture.

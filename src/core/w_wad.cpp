@@ -1,5 +1,5 @@
 // Archive files and lump lookup.
-#include "w_wad.h"
+#include "core/w_wad.h"
 
 #include <glib.h>
 #include <strings.h>
@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "dehacked.h"
-#include "hu_stuff.h"
-#include "i_system.h"
-#include "m_argv.h"
-#include "m_misc.h"
-#include "v_video.h"
-#include "z_zone.h"
+#include "core/console.h"
+#include "play/dehacked.h"
+#include "front/hu_stuff.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
+#include "core/m_misc.h"
+#include "core/v_video.h"
+#include "core/z_zone.h"
 
 WadFile* WADFiles = nullptr;
 

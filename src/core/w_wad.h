@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "w_wadex.h"
+#include "core/w_wadex.h"
 
 struct WadFile;
 

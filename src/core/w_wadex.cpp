@@ -1,5 +1,5 @@
 // The extended archive layer.
-#include "w_wadex.h"
+#include "core/w_wadex.h"
 
 #include <glib.h>
 #include <strings.h>
@@ -10,13 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "console.h"
-#include "d_main.h"
-#include "i_system.h"
-#include "m_argv.h"
-#include "m_misc.h"
-#include "v_video.h"
-#include "z_zone.h"
+#include "core/console.h"
+#include "game/d_main.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
+#include "core/m_misc.h"
+#include "core/v_video.h"
+#include "core/z_zone.h"
 
 WXWad* l_FirstWAD = nullptr;
 WXWad* l_FirstVWAD = nullptr;

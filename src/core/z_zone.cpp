@@ -1,5 +1,5 @@
 // Zone memory.
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console.h"
-#include "i_system.h"
-#include "m_argv.h"
-#include "w_wadex.h"
+#include "core/console.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
+#include "core/w_wadex.h"
 
 ZoneHeader* l_MainZone = nullptr;
 

@@ -1,4 +1,4 @@
-#include "am_map.h"
+#include "front/am_map.h"
 
 // The overhead map is not built yet: it never opens.
 int automapactive = 0;

@@ -1,7 +1,7 @@
 // Overhead map.
 #pragma once
 
-#include "d_event.h"
+#include "game/d_event.h"
 
 extern int automapactive;
 extern int automapoverlay;

@@ -1,7 +1,7 @@
 // Finale screens.
 #pragma once
 
-#include "d_event.h"
+#include "game/d_event.h"
 
 int F_Responder(InputEvent* event);
 void F_Drawer();

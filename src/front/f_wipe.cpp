@@ -1,4 +1,4 @@
-#include "f_wipe.h"
+#include "front/f_wipe.h"
 
 // Wipes are not built yet: every wipe is over at once.
 void wipe_StartScreen() {}

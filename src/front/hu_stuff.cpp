@@ -1,4 +1,4 @@
-#include "hu_stuff.h"
+#include "front/hu_stuff.h"
 
 // The heads-up display is not built yet: it shows nothing and uses nothing.
 void HU_Init() {}

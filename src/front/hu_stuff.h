@@ -1,7 +1,7 @@
 // Heads-up display: messages and chat.
 #pragma once
 
-#include "d_event.h"
+#include "game/d_event.h"
 
 void HU_Init();
 // Loads the heads-up font and crosshairs once the archives are loaded.

@@ -1,4 +1,4 @@
-#include "m_menu.h"
+#include "front/m_menu.h"
 
 // The menu system is not built yet: it stays closed and uses nothing.
 int menuactive = 0;

@@ -1,7 +1,7 @@
 // Menus: open state, responder, ticker and drawer.
 #pragma once
 
-#include "d_event.h"
+#include "game/d_event.h"
 
 extern int menuactive;
 

@@ -1,4 +1,4 @@
-#include "st_stuff.h"
+#include "front/st_stuff.h"
 
 // The status bar is not built yet.
 int st_recalc = 0;

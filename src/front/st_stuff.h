@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "d_event.h"
+#include "game/d_event.h"
 
 // The layout must be rebuilt before the next drawing.
 extern int st_recalc;

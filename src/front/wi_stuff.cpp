@@ -1,4 +1,4 @@
-#include "wi_stuff.h"
+#include "front/wi_stuff.h"
 
 // The intermission is not built yet.
 void WI_Drawer() {}

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "d_player.h"
-#include "vantor.h"
+#include "game/d_player.h"
+#include "core/vantor.h"
 
 constexpr int MAXSPLITSCREENPLAYERS = 4;
 constexpr int BACKUPTICS = 32;  // rows of the tic-command ring

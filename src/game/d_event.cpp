@@ -1,9 +1,9 @@
-#include "d_event.h"
+#include "game/d_event.h"
 
-#include "console.h"
-#include "g_game.h"
-#include "g_input.h"
-#include "m_menu.h"
+#include "core/console.h"
+#include "game/g_game.h"
+#include "game/g_input.h"
+#include "front/m_menu.h"
 
 InputEvent events[MAXEVENTS];
 int32_t eventhead = 0;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "d_clisrv.h"  // D_QuitNetGame and the tic counts
-#include "d_event.h"   // InputEvent and D_PostEvent
+#include "game/d_clisrv.h"  // D_QuitNetGame and the tic counts
+#include "game/d_event.h"   // InputEvent and D_PostEvent
 
 // Edition of the base archive.
 enum GameMode : int32_t {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "command.h"
+#include "core/command.h"
 
 // 0 running, -1 paused.
 extern int32_t paused;

@@ -2,7 +2,7 @@
 // tic, health, arms, keys, powers, view and statistics.
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 struct MapObject;
 struct MapThing;

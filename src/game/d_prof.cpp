@@ -1,4 +1,4 @@
-#include "d_prof.h"
+#include "game/d_prof.h"
 
 // Profiles are not built yet.
 void PROF_HandleVAR(const char* /*word*/, const char* /*value*/) {}

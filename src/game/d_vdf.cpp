@@ -1,4 +1,4 @@
-#include "d_vdf.h"
+#include "game/d_vdf.h"
 
 // Demos are not built yet: nothing is ever recorded or played.
 int32_t demoplayback = 0;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "d_event.h"
-#include "d_player.h"
+#include "game/d_event.h"
+#include "game/d_player.h"
 
 enum GameState : int32_t {
   GS_NULL = 0,

@@ -1,14 +1,14 @@
-#include "g_input.h"
+#include "game/g_input.h"
 
 #include <cmath>
 #include <cstring>
 
 #include <glib.h>
 
-#include "command.h"
-#include "console.h"
-#include "d_event.h"
-#include "d_netcmd.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "game/d_event.h"
+#include "game/d_netcmd.h"
 
 KeyNameEntry keynames[NUMKEYNAMES] = {
     {32, "SPACE"},      {186, "CAPS LOCK"},   {13, "ENTER"},      {9, "TAB"},

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "command.h"
+#include "core/command.h"
 
 struct InputEvent;
 

@@ -1,4 +1,4 @@
-#include "m_cheat.h"
+#include "game/m_cheat.h"
 
 // Typed cheats are not built yet.
 void cht_Init() {}

@@ -1,7 +1,7 @@
 // Typed cheats.
 #pragma once
 
-#include "d_event.h"
+#include "game/d_event.h"
 
 void cht_Init();
 int cht_Responder(InputEvent* event);

@@ -1,4 +1,4 @@
-#include "p_demcmp.h"
+#include "game/p_demcmp.h"
 
 // The compatibility settings are not built yet.
 void DC_RegisterDemoCompVars() {}

@@ -1,4 +1,4 @@
-#include "i_cdmus.h"
+#include "platform/i_cdmus.h"
 
 void I_InitCD() {}
 void I_ShutdownCD() {}

@@ -1,7 +1,7 @@
 // The program: keeps the arguments and hands over to start-up.
-#include "d_main.h"
-#include "i_system.h"
-#include "m_argv.h"
+#include "game/d_main.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
 
 int main(int argc, char** argv) {
   myargc = argc;

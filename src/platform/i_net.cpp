@@ -1,7 +1,7 @@
-#include "i_net.h"
+#include "platform/i_net.h"
 
-#include "i_system.h"
-#include "m_argv.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
 
 void (*I_NetGet)() = nullptr;
 void (*I_NetSend)() = nullptr;

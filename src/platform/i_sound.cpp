@@ -1,4 +1,4 @@
-#include "i_sound.h"
+#include "platform/i_sound.h"
 
 void I_StartupSound() {}
 void I_ShutdownSound() {}

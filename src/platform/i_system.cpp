@@ -1,4 +1,4 @@
-#include "i_system.h"
+#include "platform/i_system.h"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -11,11 +11,11 @@
 #include <allegro.h>
 #include <glib.h>
 
-#include "d_main.h"
-#include "d_player.h"
-#include "g_game.h"
-#include "i_util.h"
-#include "m_misc.h"
+#include "game/d_main.h"
+#include "game/d_player.h"
+#include "game/g_game.h"
+#include "platform/i_util.h"
+#include "core/m_misc.h"
 
 int devparm = 0;
 

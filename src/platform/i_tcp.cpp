@@ -1,6 +1,6 @@
-#include "i_tcp.h"
+#include "platform/i_tcp.h"
 
-#include "i_net.h"
+#include "platform/i_net.h"
 
 void LOCAL_NetGet() {}
 void LOCAL_NetSend() {}

@@ -1,4 +1,4 @@
-#include "i_thread.h"
+#include "platform/i_thread.h"
 
 int THREAD_CheckSupport() { return 1; }
 int THREAD_CreateThread(THREAD_Function, void*) { return 1; }

@@ -1,4 +1,4 @@
-#include "i_util.h"
+#include "platform/i_util.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -11,12 +11,12 @@
 
 #include <glib.h>
 
-#include "command.h"
-#include "d_main.h"
-#include "i_system.h"
-#include "i_video.h"
-#include "v_video.h"
-#include "w_wadex.h"
+#include "core/command.h"
+#include "game/d_main.h"
+#include "platform/i_system.h"
+#include "platform/i_video.h"
+#include "core/v_video.h"
+#include "core/w_wadex.h"
 
 // ---- Input --------------------------------------------------------------
 

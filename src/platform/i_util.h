@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "d_main.h"
-#include "vantor.h"
+#include "game/d_main.h"
+#include "core/vantor.h"
 
 // ---- Input --------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "i_video.h"
+#include "platform/i_video.h"
 
 #include <atomic>
 #include <cstdio>
@@ -6,9 +6,9 @@
 
 #include <allegro.h>
 
-#include "command.h"
-#include "i_system.h"
-#include "i_util.h"
+#include "core/command.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
 
 int32_t g_RefreshRate = 0;
 

@@ -1,4 +1,4 @@
 // Patches to the object, state and text tables (placeholder until built).
-#include "dehacked.h"
+#include "play/dehacked.h"
 
 void DEH_LoadDehackedFile(DehackedBuffer*) {}

@@ -1,8 +1,8 @@
 // The game's texts and the labels of the menus and the intermission.
 
-#include "dstrings.h"
+#include "play/dstrings.h"
 
-#include "info.h"
+#include "play/info.h"
 
 // Title banners live in writable storage: a patch may shorten one in place.
 char titlebanners[4][TITLEBANNERSIZE] = {

@@ -2,7 +2,7 @@
 // row, and the identified labels of the menus and the intermission.
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 // Rows of text (521, then three null entries). Row numbers are used
 // everywhere; these name the first row of each group.

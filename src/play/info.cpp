@@ -1,11 +1,11 @@
 // The object-type, frame, sprite-name and weapon tables.
 
-#include "info.h"
+#include "play/info.h"
 
-#include "p_enemy.h"
-#include "p_mobj.h"
-#include "p_pspr.h"
-#include "sounds.h"
+#include "play/p_enemy.h"
+#include "play/p_mobj.h"
+#include "play/p_pspr.h"
+#include "core/sounds.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // place, and nothing reloads their initial contents.
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 struct MapObject;
 struct Player;

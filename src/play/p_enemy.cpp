@@ -1,5 +1,5 @@
 // Bodies arrive with the monster behaviour and state-action code.
-#include "p_enemy.h"
+#include "play/p_enemy.h"
 
 void A_Look(MapObject* /*actor*/) {}
 void A_Chase(MapObject* /*actor*/) {}

@@ -1,4 +1,4 @@
-#include "p_info.h"
+#include "play/p_info.h"
 
 // Level information is not built yet.
 void P_Info_AddCommands() {}

@@ -1,13 +1,13 @@
 // Pickups and damage arrive with their own module; until then nothing is
 // picked up and nothing is hurt.
-#include "p_inter.h"
+#include "play/p_inter.h"
 
 // Weak until then, so the play tests can stand in for them and record the
 // calls.
 __attribute__((weak)) int P_DamageMobj(MapObject*, MapObject*, MapObject*, int32_t) { return 0; }
 __attribute__((weak)) void P_TouchSpecialThing(MapObject*, MapObject*) {}
 
-#include "d_player.h"
+#include "game/d_player.h"
 
 void P_KillMobj(MapObject*, MapObject*, MapObject*) {}
 int FindBestWeapon(Player* player) { return player ? player->readyweapon : 0; }

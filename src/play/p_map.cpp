@@ -1,27 +1,27 @@
 // Position checks, moves and sliding; the touching-sector lists and the
 // re-fitting of things when sector heights change.
-#include "p_map.h"
+#include "play/p_map.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "d_player.h"
-#include "d_vdf.h"
-#include "g_game.h"
-#include "i_system.h"
-#include "info.h"
-#include "m_random.h"
-#include "p_inter.h"
-#include "p_maputl.h"
-#include "p_spec.h"
-#include "p_tick.h"
-#include "r_main.h"
-#include "r_point.h"
-#include "s_sound.h"
-#include "sounds.h"
-#include "tables.h"
-#include "z_zone.h"
+#include "game/d_player.h"
+#include "game/d_vdf.h"
+#include "game/g_game.h"
+#include "platform/i_system.h"
+#include "play/info.h"
+#include "core/m_random.h"
+#include "play/p_inter.h"
+#include "play/p_maputl.h"
+#include "play/p_specials.h"
+#include "play/p_tick.h"
+#include "render/r_main.h"
+#include "render/r_point.h"
+#include "core/s_sound.h"
+#include "core/sounds.h"
+#include "core/tables.h"
+#include "core/z_zone.h"
 
 MapObject* tmthing;
 uint32_t tmflags;

@@ -2,9 +2,9 @@
 // re-fitting of things when sector heights change.
 #pragma once
 
-#include "p_mobj.h"
-#include "r_defs.h"
-#include "vantor.h"
+#include "play/p_mobj.h"
+#include "render/r_defs.h"
+#include "core/vantor.h"
 
 // ---- Position checks ----------------------------------------------------------
 

@@ -1,15 +1,15 @@
 // Map geometry: sides of lines, distances, line openings, linking things
 // into sectors and blocks, blockmap iteration and ordered path traces.
-#include "p_maputl.h"
+#include "play/p_maputl.h"
 
 #include <cstdlib>
 #include <initializer_list>
 
-#include "console.h"
-#include "i_system.h"
-#include "m_bbox.h"
-#include "p_map.h"
-#include "r_point.h"
+#include "core/console.h"
+#include "platform/i_system.h"
+#include "core/m_bbox.h"
+#include "play/p_map.h"
+#include "render/r_point.h"
 
 DivLine trace;
 bool earlyout;

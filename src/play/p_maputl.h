@@ -2,9 +2,9 @@
 // into sectors and blocks, blockmap iteration and ordered path traces.
 #pragma once
 
-#include "p_mobj.h"
-#include "r_defs.h"
-#include "vantor.h"
+#include "play/p_mobj.h"
+#include "render/r_defs.h"
+#include "core/vantor.h"
 
 // A partition or trace line.
 struct DivLine {

@@ -25,8 +25,8 @@
 // either: P_RemoveMobj clears it.
 #pragma once
 
-#include "command.h"
-#include "vantor.h"
+#include "core/command.h"
+#include "core/vantor.h"
 
 struct MapObject;
 struct MapObjectInfo;

@@ -1,21 +1,21 @@
-#include "p_movement.h"
+#include "play/p_movement.h"
 
 #include <cstdlib>
 
-#include "d_player.h"
-#include "d_vdf.h"
-#include "info.h"
-#include "p_map.h"
-#include "p_maputl.h"
-#include "p_mobj.h"
-#include "p_spec.h"
-#include "p_tick.h"
-#include "r_defs.h"
-#include "r_main.h"
-#include "r_splats.h"
-#include "s_sound.h"
-#include "sounds.h"
-#include "tables.h"
+#include "game/d_player.h"
+#include "game/d_vdf.h"
+#include "play/info.h"
+#include "play/p_map.h"
+#include "play/p_maputl.h"
+#include "play/p_mobj.h"
+#include "play/p_specials.h"
+#include "play/p_tick.h"
+#include "render/r_defs.h"
+#include "render/r_main.h"
+#include "render/r_splats.h"
+#include "core/s_sound.h"
+#include "core/sounds.h"
+#include "core/tables.h"
 
 const Fixed windTab[3] = {0x2800, 0x5000, 0xC800};
 

@@ -2,7 +2,7 @@
 // floating and floor and ceiling contact in height, and water contact.
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 struct MapObject;
 

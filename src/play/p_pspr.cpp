@@ -1,5 +1,5 @@
 // Bodies arrive with the weapon code.
-#include "p_pspr.h"
+#include "play/p_pspr.h"
 
 void A_Light0(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_Light1(Player* /*player*/, WeaponSprite* /*psp*/) {}

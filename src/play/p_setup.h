@@ -2,7 +2,7 @@
 // (see r_defs.h for the records and their globals).
 #pragma once
 
-#include "r_defs.h"
+#include "render/r_defs.h"
 
 // Lumps of a map after its marker, in their fixed order.
 enum {

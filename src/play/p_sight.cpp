@@ -1,8 +1,8 @@
 // Line of sight between things: the REJECT table first, then a walk of the
 // BSP tree along the sight line that narrows a vertical window.
-#include "p_sight.h"
+#include "play/p_sight.h"
 
-#include "r_point.h"
+#include "render/r_point.h"
 
 DivLine strace;
 Fixed t2x;

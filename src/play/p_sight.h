@@ -2,9 +2,9 @@
 // BSP tree along the sight line that narrows a vertical window.
 #pragma once
 
-#include "p_maputl.h"
-#include "p_mobj.h"
-#include "r_defs.h"
+#include "play/p_maputl.h"
+#include "play/p_mobj.h"
+#include "render/r_defs.h"
 
 // The sight line and the vertical window (shared with the aiming code).
 extern DivLine strace;

@@ -1,4 +1,4 @@
-#include "p_spec.h"
+#include "play/p_specials.h"
 
 int32_t totalsecret = 0;
 

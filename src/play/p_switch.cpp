@@ -1,3 +1,3 @@
-#include "p_switch.h"
+#include "play/p_switch.h"
 
 void P_InitSwitchList() {}

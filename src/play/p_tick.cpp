@@ -1,15 +1,15 @@
 // The thinker ring and the play ticker.
-#include "p_tick.h"
+#include "play/p_tick.h"
 
-#include "d_clisrv.h"
-#include "d_netcmd.h"
-#include "d_player.h"
-#include "d_vdf.h"
-#include "m_menu.h"
-#include "p_spec.h"
-#include "p_user.h"
-#include "t_script.h"
-#include "z_zone.h"
+#include "game/d_clisrv.h"
+#include "game/d_netcmd.h"
+#include "game/d_player.h"
+#include "game/d_vdf.h"
+#include "front/m_menu.h"
+#include "play/p_specials.h"
+#include "play/p_user.h"
+#include "script/t_script.h"
+#include "core/z_zone.h"
 
 Thinker thinkercap;
 Tic leveltime = 0;

@@ -1,8 +1,8 @@
 // The thinker ring and the play ticker.
 #pragma once
 
-#include "p_mobj.h"
-#include "vantor.h"
+#include "play/p_mobj.h"
+#include "core/vantor.h"
 
 // Closes the ring: next is the first thinker, prev the last; an empty ring
 // is the cap pointing to itself.

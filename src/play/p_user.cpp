@@ -1,31 +1,31 @@
-#include "p_user.h"
+#include "play/p_user.h"
 
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
-#include "d_clisrv.h"
-#include "d_main.h"
-#include "d_player.h"
-#include "d_vdf.h"
-#include "g_game.h"
-#include "hu_stuff.h"
-#include "i_system.h"
-#include "info.h"
-#include "m_menu.h"
-#include "p_map.h"
-#include "p_mobj.h"
-#include "p_movement.h"
-#include "p_pspr.h"
-#include "p_spec.h"
-#include "p_tick.h"
-#include "r_defs.h"
-#include "r_main.h"
-#include "r_point.h"
-#include "s_sound.h"
-#include "sounds.h"
-#include "tables.h"
+#include "game/d_clisrv.h"
+#include "game/d_main.h"
+#include "game/d_player.h"
+#include "game/d_vdf.h"
+#include "game/g_game.h"
+#include "front/hu_stuff.h"
+#include "platform/i_system.h"
+#include "play/info.h"
+#include "front/m_menu.h"
+#include "play/p_map.h"
+#include "play/p_mobj.h"
+#include "play/p_movement.h"
+#include "play/p_pspr.h"
+#include "play/p_specials.h"
+#include "play/p_tick.h"
+#include "render/r_defs.h"
+#include "render/r_main.h"
+#include "render/r_point.h"
+#include "core/s_sound.h"
+#include "core/sounds.h"
+#include "core/tables.h"
 
 Camera camera;
 bool onground = false;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 struct MapObject;
 struct Player;

@@ -1,5 +1,5 @@
 // BSP traversal, wall clipping and sector substitution.
-#include "r_bsp.h"
+#include "render/r_bsp.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "command.h"
-#include "console.h"
-#include "d_player.h"
-#include "i_system.h"
-#include "i_util.h"
-#include "r_colormap.h"
-#include "r_main.h"
-#include "r_plane.h"
-#include "r_segs.h"
-#include "r_things.h"
-#include "tables.h"
-#include "z_zone.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "game/d_player.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
+#include "render/r_colormap.h"
+#include "render/r_main.h"
+#include "render/r_plane.h"
+#include "render/r_segs.h"
+#include "render/r_things.h"
+#include "core/tables.h"
+#include "core/z_zone.h"
 
 SolidSeg* solidsegs;
 SolidSeg* newend;

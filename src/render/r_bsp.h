@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "r_defs.h"
-#include "vantor.h"
+#include "render/r_defs.h"
+#include "core/vantor.h"
 
 struct FakeFloor;
 struct Visplane;

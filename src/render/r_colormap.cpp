@@ -1,6 +1,6 @@
 // Extra colormaps. Reading and building the maps comes later; until then a
 // level has none and every sector uses the base light tables.
-#include "r_colormap.h"
+#include "render/r_colormap.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Renderer picture data from the archives: textures composed from patches,
 // flats, the base light tables, marker ranges and sprite metrics.
-#include "r_data.h"
+#include "render/r_data.h"
 
 #include <strings.h>
 
@@ -8,18 +8,18 @@
 #include <cstring>
 #include <vector>
 
-#include "console.h"
-#include "d_vdf.h"
-#include "i_system.h"
-#include "info.h"
-#include "p_setup.h"
-#include "r_colormap.h"
-#include "r_defs.h"
-#include "r_sky.h"
-#include "r_things.h"
-#include "v_video.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "core/console.h"
+#include "game/d_vdf.h"
+#include "platform/i_system.h"
+#include "play/info.h"
+#include "play/p_setup.h"
+#include "render/r_colormap.h"
+#include "render/r_defs.h"
+#include "render/r_sky.h"
+#include "render/r_things.h"
+#include "core/v_video.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 int numtextures = 0;
 TextureDef** textures = nullptr;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 struct WadFile;
 

@@ -3,8 +3,8 @@
 // Everything here lives with the level tag and is freed by the next set-up.
 #pragma once
 
-#include "p_mobj.h"
-#include "vantor.h"
+#include "play/p_mobj.h"
+#include "core/vantor.h"
 
 struct ExtraColormap;
 struct FakeFloor;

@@ -1,16 +1,16 @@
 // Column and span drawers, translation and translucency tables, view border.
-#include "r_draw.h"
+#include "render/r_draw.h"
 
 #include <cstring>
 #include <vector>
 
-#include "i_util.h"
-#include "r_data.h"
-#include "r_main.h"
-#include "st_stuff.h"
-#include "v_video.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "platform/i_util.h"
+#include "render/r_data.h"
+#include "render/r_main.h"
+#include "front/st_stuff.h"
+#include "core/v_video.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 int dc_x;
 int dc_yl;

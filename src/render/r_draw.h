@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 struct ExtraColormap;
 

@@ -1,30 +1,30 @@
 // View geometry, view size, light tables and frame setup.
-#include "r_main.h"
+#include "render/r_main.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "am_map.h"
-#include "console.h"
-#include "d_clisrv.h"
-#include "d_player.h"
-#include "d_vdf.h"
-#include "g_game.h"
-#include "i_system.h"
-#include "i_util.h"
-#include "p_mobj.h"
-#include "p_user.h"
-#include "r_bsp.h"
-#include "r_data.h"
-#include "r_draw.h"
-#include "r_plane.h"
-#include "r_segs.h"
-#include "r_sky.h"
-#include "r_things.h"
-#include "st_stuff.h"
-#include "t_func.h"
-#include "tables.h"
+#include "front/am_map.h"
+#include "core/console.h"
+#include "game/d_clisrv.h"
+#include "game/d_player.h"
+#include "game/d_vdf.h"
+#include "game/g_game.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
+#include "play/p_mobj.h"
+#include "play/p_user.h"
+#include "render/r_bsp.h"
+#include "render/r_data.h"
+#include "render/r_draw.h"
+#include "render/r_plane.h"
+#include "render/r_segs.h"
+#include "render/r_sky.h"
+#include "render/r_things.h"
+#include "front/st_stuff.h"
+#include "script/t_func.h"
+#include "core/tables.h"
 
 int viewwidth;
 int viewheight;

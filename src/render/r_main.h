@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "command.h"
-#include "r_point.h"
-#include "vantor.h"
+#include "core/command.h"
+#include "render/r_point.h"
+#include "core/vantor.h"
 
 struct MapObject;
 struct Player;

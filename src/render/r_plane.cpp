@@ -1,23 +1,23 @@
 // Visplanes, floors, ceilings and sky.
-#include "r_plane.h"
+#include "render/r_plane.h"
 
 #include <cstring>
 #include <deque>
 #include <vector>
 
-#include "console.h"
-#include "i_util.h"
-#include "r_bsp.h"
-#include "r_colormap.h"
-#include "r_data.h"
-#include "r_defs.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "r_segs.h"
-#include "r_sky.h"
-#include "tables.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "core/console.h"
+#include "platform/i_util.h"
+#include "render/r_bsp.h"
+#include "render/r_colormap.h"
+#include "render/r_data.h"
+#include "render/r_defs.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "render/r_segs.h"
+#include "render/r_sky.h"
+#include "core/tables.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 Visplane* visplanes[MAXVISPLANES];
 Visplane* freehead;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 struct ExtraColormap;
 struct FakeFloor;

@@ -1,7 +1,7 @@
 // Point, angle and distance helpers.
-#include "r_point.h"
+#include "render/r_point.h"
 
-#include "tables.h"
+#include "core/tables.h"
 
 Fixed viewx;
 Fixed viewy;

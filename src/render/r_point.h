@@ -5,8 +5,8 @@
 // before a call.
 #pragma once
 
-#include "r_defs.h"
-#include "vantor.h"
+#include "render/r_defs.h"
+#include "core/vantor.h"
 
 extern Fixed viewx;
 extern Fixed viewy;

@@ -1,18 +1,18 @@
 // Wall segments, drawsegs and openings.
-#include "r_segs.h"
+#include "render/r_segs.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "r_colormap.h"
-#include "r_data.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "r_plane.h"
-#include "r_splats.h"
-#include "tables.h"
+#include "render/r_colormap.h"
+#include "render/r_data.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "render/r_plane.h"
+#include "render/r_splats.h"
+#include "core/tables.h"
 
 DrawSeg* drawsegs;
 int maxdrawsegs;

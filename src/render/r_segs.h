@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "r_bsp.h"
-#include "r_defs.h"
-#include "vantor.h"
+#include "render/r_bsp.h"
+#include "render/r_defs.h"
+#include "core/vantor.h"
 
 // Silhouette bits of a drawseg.
 enum { SIL_NONE = 0, SIL_BOTTOM = 1, SIL_TOP = 2, SIL_BOTH = 3 };

@@ -1,11 +1,11 @@
 // The sky: texture, placement and drawer of the level's sky planes.
-#include "r_sky.h"
+#include "render/r_sky.h"
 
-#include "r_data.h"
-#include "r_main.h"
-#include "v_video.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "render/r_data.h"
+#include "render/r_main.h"
+#include "core/v_video.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 int32_t skytexture = 0;
 Fixed skytexturemid = 100 * FRACUNIT;

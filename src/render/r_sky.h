@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "r_draw.h"
-#include "vantor.h"
+#include "render/r_draw.h"
+#include "core/vantor.h"
 
 // Texture number of the level's sky (set by level set-up).
 extern int32_t skytexture;

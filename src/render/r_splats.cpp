@@ -1,5 +1,5 @@
 // Wall decals. Not drawn yet.
-#include "r_splats.h"
+#include "render/r_splats.h"
 
 void R_ClearLevelSplats() {}
 void R_DrawWallSplats() {}

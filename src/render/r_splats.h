@@ -1,7 +1,7 @@
 // Wall decals stuck on lines by the play code and drawn over the walls.
 #pragma once
 
-#include "vantor.h"
+#include "core/vantor.h"
 
 struct Line;
 

@@ -1,6 +1,6 @@
 // Sprites and the masked pass. Things are not drawn yet: the walk hands
 // sectors over and nothing is collected.
-#include "r_things.h"
+#include "render/r_things.h"
 
 int R_AddSpriteDefs(char**, int) { return -1; }
 void R_InitDrawNodes() {}

@@ -3,7 +3,7 @@
 // weapon sprites.
 #pragma once
 
-#include "r_defs.h"
+#include "render/r_defs.h"
 
 // Merges the sprite frames of archive `wadnum` (index in load order) for
 // every name of the list; -1 when the archive has no sprites.

@@ -1,21 +1,21 @@
 // Screen module: mode changes, scale factors and renderer buffers.
-#include "screen.h"
+#include "render/screen.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "am_map.h"
-#include "command.h"
-#include "console.h"
-#include "d_main.h"
-#include "i_system.h"
-#include "i_util.h"
-#include "m_argv.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "st_stuff.h"
-#include "v_video.h"
-#include "z_zone.h"
+#include "front/am_map.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "game/d_main.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
+#include "core/m_argv.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "front/st_stuff.h"
+#include "core/v_video.h"
+#include "core/z_zone.h"
 
 int setmodeneeded = 0;
 int scr_bpp = 1;

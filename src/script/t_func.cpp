@@ -1,4 +1,4 @@
-#include "t_func.h"
+#include "script/t_func.h"
 
 int32_t script_camera_on = 0;
 

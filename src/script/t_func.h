@@ -7,7 +7,7 @@
 // The renderer follows the script camera while this is set.
 extern int32_t script_camera_on;
 
-#include "p_user.h"
+#include "play/p_user.h"
 
 // The camera a script set (its object, aiming and saved angle).
 extern Camera script_camera;

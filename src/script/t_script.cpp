@@ -1,4 +1,4 @@
-#include "t_script.h"
+#include "script/t_script.h"
 
 // Level scripts are not built yet.
 void T_Init() {}

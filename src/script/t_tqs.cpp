@@ -1,4 +1,4 @@
-#include "t_tqs.h"
+#include "script/t_tqs.h"
 
 int TQS_ClearScripts() { return 1; }
 int TQS_CompileLump(int) { return 1; }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "console.h"
+#include "core/command.h"
+#include "core/console.h"
 #include "harness.h"
-#include "m_misc.h"
+#include "core/m_misc.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "core/command.h"
 #include "fixtures.h"
 #include "harness.h"
-#include "m_argv.h"
+#include "core/m_argv.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "core/command.h"
 #include "fixtures.h"
 #include "harness.h"
-#include "m_argv.h"
-#include "i_util.h"
-#include "m_misc.h"
-#include "w_wad.h"
+#include "core/m_argv.h"
+#include "platform/i_util.h"
+#include "core/m_misc.h"
+#include "core/w_wad.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

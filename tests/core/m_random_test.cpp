@@ -1,8 +1,8 @@
 // The two random streams and the bounding box.
 #include <gtest/gtest.h>
 
-#include "m_bbox.h"
-#include "m_random.h"
+#include "core/m_bbox.h"
+#include "core/m_random.h"
 
 namespace {
 

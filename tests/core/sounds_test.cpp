@@ -5,11 +5,11 @@
 #include <string>
 
 #include "harness.h"
-#include "sounds.h"
-#include "w_wad.h"
-#include "w_wadex.h"
+#include "core/sounds.h"
+#include "core/w_wad.h"
+#include "core/w_wadex.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

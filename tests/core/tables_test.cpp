@@ -9,7 +9,7 @@
 #include <string>
 
 #include "harness.h"
-#include "tables.h"
+#include "core/tables.h"
 
 namespace {
 
@@ -87,9 +87,9 @@ TEST(Trigonometry, GeneratedSourceIsReproducible) {
   const std::string out = dir.file("tables_data.cpp");
   const std::string cmd = harness::buildDir() + "/gentables " + out;
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  const std::string committed = slurp(harness::sourceDir() + "/src/tables_data.cpp");
+  const std::string committed = slurp(harness::sourceDir() + "/src/core/tables_data.cpp");
   ASSERT_FALSE(committed.empty());
-  EXPECT_TRUE(slurp(out) == committed) << "src/tables_data.cpp differs from the generator's output";
+  EXPECT_TRUE(slurp(out) == committed) << "src/core/tables_data.cpp differs from the generator's output";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Picture drawing on memory screens with hand-set scale factors.
-#include "v_video.h"
+#include "core/v_video.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "i_util.h"
-#include "r_draw.h"
-#include "w_wad.h"
-#include "z_zone.h"
-#include "r_data.h"
-#include "screen.h"
+#include "platform/i_util.h"
+#include "render/r_draw.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
+#include "render/r_data.h"
+#include "render/screen.h"
 #include "wadwriter.h"
 
 namespace {

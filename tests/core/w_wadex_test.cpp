@@ -9,12 +9,12 @@
 
 #include "fixtures.h"
 #include "harness.h"
-#include "i_system.h"
-#include "m_argv.h"
-#include "w_wad.h"
-#include "w_wadex.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
+#include "core/w_wad.h"
+#include "core/w_wadex.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 using wadwriter::Archive;
 using harness::setLE32;

@@ -8,9 +8,9 @@
 
 #include "fixtures.h"
 #include "harness.h"
-#include "i_system.h"
-#include "m_argv.h"
-#include "z_zone.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "command.h"
-#include "console.h"
-#include "i_system.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "platform/i_system.h"
 
 namespace {
 

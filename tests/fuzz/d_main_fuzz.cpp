@@ -11,12 +11,12 @@
 
 #include <glib.h>
 
-#include "command.h"
-#include "console.h"
-#include "d_main.h"
-#include "g_game.h"
-#include "i_system.h"
-#include "m_argv.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "game/d_main.h"
+#include "game/g_game.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "command.h"
-#include "d_netcmd.h"
-#include "g_input.h"
-#include "i_system.h"
+#include "core/command.h"
+#include "game/d_netcmd.h"
+#include "game/g_input.h"
+#include "platform/i_system.h"
 
 namespace {
 

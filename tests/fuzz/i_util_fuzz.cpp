@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "i_system.h"
-#include "i_util.h"
-#include "w_wadex.h"
-#include "z_zone.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
+#include "core/w_wadex.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "console.h"
-#include "i_system.h"
-#include "m_argv.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "console.h"
-#include "g_input.h"
-#include "i_system.h"
-#include "m_argv.h"
-#include "m_misc.h"
-#include "z_zone.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "game/g_input.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
+#include "core/m_misc.h"
+#include "core/z_zone.h"
 
 namespace {
 

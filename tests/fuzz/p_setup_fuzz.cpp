@@ -6,12 +6,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "d_main.h"
-#include "i_system.h"
+#include "game/d_main.h"
+#include "platform/i_system.h"
 #include "mapwriter.h"
-#include "p_setup.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "play/p_setup.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "i_system.h"
-#include "r_data.h"
-#include "w_wad.h"
+#include "platform/i_system.h"
+#include "render/r_data.h"
+#include "core/w_wad.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "d_main.h"
-#include "d_player.h"
-#include "g_game.h"
-#include "i_system.h"
-#include "i_util.h"
+#include "game/d_main.h"
+#include "game/d_player.h"
+#include "game/g_game.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
 #include "mapwriter.h"
-#include "p_mobj.h"
-#include "p_setup.h"
-#include "r_data.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "r_point.h"
-#include "r_sky.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "play/p_mobj.h"
+#include "play/p_setup.h"
+#include "render/r_data.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "render/r_point.h"
+#include "render/r_sky.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 namespace {
 

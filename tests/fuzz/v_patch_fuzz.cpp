@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "i_util.h"
-#include "v_video.h"
+#include "platform/i_util.h"
+#include "core/v_video.h"
 
 namespace {
 

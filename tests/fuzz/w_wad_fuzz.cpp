@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "i_system.h"
-#include "w_wad.h"
-#include "w_wadex.h"
-#include "z_zone.h"
+#include "platform/i_system.h"
+#include "core/w_wad.h"
+#include "core/w_wadex.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "am_map.h"
-#include "command.h"
-#include "d_clisrv.h"
-#include "d_main.h"
-#include "d_netcmd.h"
-#include "g_game.h"
-#include "m_menu.h"
-#include "i_util.h"
-#include "p_mobj.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "screen.h"
+#include "front/am_map.h"
+#include "core/command.h"
+#include "game/d_clisrv.h"
+#include "game/d_main.h"
+#include "game/d_netcmd.h"
+#include "game/g_game.h"
+#include "front/m_menu.h"
+#include "platform/i_util.h"
+#include "play/p_mobj.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "render/screen.h"
 #include "harness.h"
-#include "w_wad.h"
+#include "core/w_wad.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 
 #include <glib.h>
 
-#include "command.h"
-#include "console.h"
-#include "d_clisrv.h"
-#include "d_event.h"
-#include "d_main.h"
-#include "d_netcmd.h"
-#include "d_vdf.h"
-#include "g_game.h"
-#include "g_input.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "game/d_clisrv.h"
+#include "game/d_event.h"
+#include "game/d_main.h"
+#include "game/d_netcmd.h"
+#include "game/d_vdf.h"
+#include "game/g_game.h"
+#include "game/g_input.h"
 #include "harness.h"
-#include "m_menu.h"
-#include "r_main.h"
+#include "front/m_menu.h"
+#include "render/r_main.h"
 
 namespace {
 

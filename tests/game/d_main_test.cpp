@@ -11,14 +11,14 @@
 #include <glib.h>
 #include <unistd.h>
 
-#include "command.h"
-#include "console.h"
-#include "d_main.h"
-#include "d_vdf.h"
-#include "g_game.h"
+#include "core/command.h"
+#include "core/console.h"
+#include "game/d_main.h"
+#include "game/d_vdf.h"
+#include "game/g_game.h"
 #include "fixtures.h"
 #include "harness.h"
-#include "m_argv.h"
+#include "core/m_argv.h"
 #include "wadwriter.h"
 
 namespace {

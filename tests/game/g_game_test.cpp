@@ -7,23 +7,23 @@
 #include <cstring>
 #include <string>
 
-#include "command.h"
-#include "d_clisrv.h"
-#include "d_main.h"
-#include "d_netcmd.h"
-#include "g_game.h"
-#include "g_input.h"
+#include "core/command.h"
+#include "game/d_clisrv.h"
+#include "game/d_main.h"
+#include "game/d_netcmd.h"
+#include "game/g_game.h"
+#include "game/g_input.h"
 #include "fixtures.h"
 #include "harness.h"
-#include "info.h"
+#include "play/info.h"
 #include "mapwriter.h"
-#include "p_map.h"
-#include "p_mobj.h"
-#include "p_setup.h"
-#include "p_tick.h"
-#include "r_main.h"
-#include "r_defs.h"
-#include "z_zone.h"
+#include "play/p_map.h"
+#include "play/p_mobj.h"
+#include "play/p_setup.h"
+#include "play/p_tick.h"
+#include "render/r_main.h"
+#include "render/r_defs.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "command.h"
-#include "d_event.h"
-#include "d_netcmd.h"
-#include "g_input.h"
+#include "core/command.h"
+#include "game/d_event.h"
+#include "game/d_netcmd.h"
+#include "game/g_input.h"
 #include "harness.h"
 
 namespace {

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "d_main.h"
+#include "game/d_main.h"
 #include "harness.h"
-#include "i_system.h"
-#include "i_util.h"
-#include "i_video.h"
-#include "w_wadex.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
+#include "platform/i_video.h"
+#include "core/w_wadex.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

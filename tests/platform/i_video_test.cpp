@@ -15,9 +15,9 @@
 
 #include "fixtures.h"
 #include "harness.h"
-#include "i_system.h"
-#include "i_util.h"
-#include "i_video.h"
+#include "platform/i_system.h"
+#include "platform/i_util.h"
+#include "platform/i_video.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dstrings.h"
-#include "info.h"
+#include "play/dstrings.h"
+#include "play/info.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "info.h"
-#include "p_enemy.h"
-#include "p_mobj.h"
-#include "p_pspr.h"
-#include "sounds.h"
+#include "play/info.h"
+#include "play/p_enemy.h"
+#include "play/p_mobj.h"
+#include "play/p_pspr.h"
+#include "core/sounds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "d_player.h"
+#include "game/d_player.h"
 #include "p_world.h"
 
 using namespace playworld;

@@ -3,7 +3,7 @@
 // step's state timing and respawning, and the extended flag words.
 #include <gtest/gtest.h>
 
-#include "d_netcmd.h"
+#include "game/d_netcmd.h"
 #include "p_world.h"
 
 using namespace playworld;

@@ -2,10 +2,10 @@
 // ceiling contact, missiles meeting walls and skies, and water contact.
 #include <gtest/gtest.h>
 
-#include "d_player.h"
-#include "p_movement.h"
+#include "game/d_player.h"
+#include "play/p_movement.h"
 #include "p_world.h"
-#include "r_main.h"
+#include "render/r_main.h"
 
 using namespace playworld;
 

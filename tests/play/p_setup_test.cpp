@@ -9,17 +9,17 @@
 #include <cstring>
 #include <functional>
 
-#include "d_main.h"
-#include "g_game.h"
+#include "game/d_main.h"
+#include "game/g_game.h"
 #include "fixtures.h"
 #include "harness.h"
-#include "i_system.h"
+#include "platform/i_system.h"
 #include "mapwriter.h"
-#include "p_setup.h"
-#include "r_data.h"
-#include "r_sky.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "play/p_setup.h"
+#include "render/r_data.h"
+#include "render/r_sky.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 using wadwriter::Archive;
 using wadwriter::Bytes;

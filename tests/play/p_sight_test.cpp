@@ -2,7 +2,7 @@
 // that block it.
 #include <gtest/gtest.h>
 
-#include "p_sight.h"
+#include "play/p_sight.h"
 #include "p_world.h"
 
 using namespace playworld;

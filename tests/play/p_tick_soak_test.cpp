@@ -7,8 +7,8 @@
 #include <random>
 #include <set>
 
-#include "d_player.h"
-#include "p_sight.h"
+#include "game/d_player.h"
+#include "play/p_sight.h"
 #include "p_world.h"
 
 using namespace playworld;

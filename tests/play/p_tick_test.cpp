@@ -2,9 +2,9 @@
 // removed objects alive while something holds them.
 #include <gtest/gtest.h>
 
-#include "d_clisrv.h"
-#include "d_netcmd.h"
-#include "m_menu.h"
+#include "game/d_clisrv.h"
+#include "game/d_netcmd.h"
+#include "front/m_menu.h"
 #include "p_world.h"
 
 using namespace playworld;

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "d_player.h"
-#include "g_game.h"
-#include "hu_stuff.h"
-#include "p_movement.h"
-#include "p_user.h"
+#include "game/d_player.h"
+#include "game/g_game.h"
+#include "front/hu_stuff.h"
+#include "play/p_movement.h"
+#include "play/p_user.h"
 #include "p_world.h"
-#include "r_main.h"
-#include "r_point.h"
-#include "tables.h"
+#include "render/r_main.h"
+#include "render/r_point.h"
+#include "core/tables.h"
 
 using namespace playworld;
 

@@ -9,18 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "i_util.h"
-#include "r_bsp.h"
-#include "r_data.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "r_plane.h"
-#include "r_segs.h"
-#include "z_zone.h"
-#include "r_colormap.h"
-#include "d_player.h"
-#include "g_game.h"
-#include "p_mobj.h"
+#include "platform/i_util.h"
+#include "render/r_bsp.h"
+#include "render/r_data.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "render/r_plane.h"
+#include "render/r_segs.h"
+#include "core/z_zone.h"
+#include "render/r_colormap.h"
+#include "game/d_player.h"
+#include "game/g_game.h"
+#include "play/p_mobj.h"
 
 namespace {
 

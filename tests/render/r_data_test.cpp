@@ -1,19 +1,19 @@
 // Textures, flats, light tables and marker ranges read from test archives.
-#include "r_data.h"
+#include "render/r_data.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "d_vdf.h"
+#include "game/d_vdf.h"
 #include "harness.h"
-#include "i_system.h"
-#include "r_defs.h"
-#include "r_sky.h"
-#include "w_wad.h"
+#include "platform/i_system.h"
+#include "render/r_defs.h"
+#include "render/r_sky.h"
+#include "core/w_wad.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "i_util.h"
-#include "r_data.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "platform/i_util.h"
+#include "render/r_data.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "core/command.h"
 #include "harness.h"
-#include "i_util.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "r_point.h"
-#include "tables.h"
+#include "platform/i_util.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "render/r_point.h"
+#include "core/tables.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "d_main.h"
-#include "g_game.h"
+#include "core/console.h"
+#include "game/d_main.h"
+#include "game/g_game.h"
 #include "harness.h"
-#include "p_setup.h"
+#include "play/p_setup.h"
 #include "r_world.h"
 
 namespace {

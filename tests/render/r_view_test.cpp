@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "d_player.h"
-#include "g_game.h"
+#include "game/d_player.h"
+#include "game/g_game.h"
 #include "harness.h"
-#include "i_util.h"
-#include "p_mobj.h"
-#include "p_user.h"
-#include "r_data.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "st_stuff.h"
-#include "t_func.h"
-#include "tables.h"
-#include "w_wad.h"
+#include "platform/i_util.h"
+#include "play/p_mobj.h"
+#include "play/p_user.h"
+#include "render/r_data.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "front/st_stuff.h"
+#include "script/t_func.h"
+#include "core/tables.h"
+#include "core/w_wad.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Screen module: scale factors, the start-up mode and mode changes.
-#include "screen.h"
+#include "render/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "d_main.h"
+#include "core/command.h"
+#include "game/d_main.h"
 #include "fixtures.h"
 #include "harness.h"
-#include "i_util.h"
-#include "m_argv.h"
+#include "platform/i_util.h"
+#include "core/m_argv.h"
 
 namespace {
 
@@ -197,18 +197,18 @@ TEST(DefaultMode, StoresTheCurrentMode) {
 
 #include <cstdlib>
 
-#include "i_system.h"
-#include "i_video.h"
+#include "platform/i_system.h"
+#include "platform/i_video.h"
 #include "r_world.h"
-#include "r_bsp.h"
-#include "r_data.h"
-#include "r_draw.h"
-#include "r_main.h"
-#include "r_plane.h"
-#include "r_segs.h"
-#include "v_video.h"
-#include "w_wad.h"
-#include "z_zone.h"
+#include "render/r_bsp.h"
+#include "render/r_data.h"
+#include "render/r_draw.h"
+#include "render/r_main.h"
+#include "render/r_plane.h"
+#include "render/r_segs.h"
+#include "core/v_video.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "i_system.h"
-#include "m_argv.h"
-#include "w_wad.h"
-#include "w_wadex.h"
+#include "platform/i_system.h"
+#include "core/m_argv.h"
+#include "core/w_wad.h"
+#include "core/w_wadex.h"
 
 namespace harness {
 

@@ -12,7 +12,7 @@
 
 #include "harness.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace harness {
 

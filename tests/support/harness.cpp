@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "console.h"
-#include "i_system.h"
+#include "core/console.h"
+#include "platform/i_system.h"
 
 namespace harness {
 

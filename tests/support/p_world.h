@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "d_main.h"
-#include "d_vdf.h"
-#include "g_game.h"
+#include "game/d_main.h"
+#include "game/d_vdf.h"
+#include "game/g_game.h"
 #include "harness.h"
-#include "info.h"
-#include "m_random.h"
+#include "play/info.h"
+#include "core/m_random.h"
 #include "mapwriter.h"
-#include "p_map.h"
-#include "p_maputl.h"
-#include "p_mobj.h"
-#include "p_setup.h"
-#include "p_tick.h"
-#include "r_defs.h"
+#include "play/p_map.h"
+#include "play/p_maputl.h"
+#include "play/p_mobj.h"
+#include "play/p_setup.h"
+#include "play/p_tick.h"
+#include "render/r_defs.h"
 #include "wadwriter.h"
-#include "z_zone.h"
+#include "core/z_zone.h"
 
 namespace playworld {
 
