@@ -867,3 +867,12 @@ bool P_CheckSector(Sector* sector, bool crunch) {
 }
 
 void P_UseLines(Player*) {}
+
+MapObject* linetarget = nullptr;
+Fixed attackrange = 0;
+Fixed P_AimLineAttack(MapObject*, Angle, Fixed) {
+  linetarget = nullptr;
+  return 0;
+}
+void P_LineAttack(MapObject*, Angle, Fixed, Fixed, int32_t) {}
+void P_RadiusAttack(MapObject*, MapObject*, int32_t) {}

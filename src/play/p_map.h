@@ -116,3 +116,13 @@ bool P_CheckSector(Sector* sector, bool crunch);
 
 // The use action of a player: presses the special line in front of it.
 void P_UseLines(Player* player);
+
+// The thing the last aim or shot found (null: none) and the range used.
+extern MapObject* linetarget;
+extern Fixed attackrange;
+// The slope to the thing found along angle within distance, or 0.
+Fixed P_AimLineAttack(MapObject* thing, Angle angle, Fixed distance);
+// A hitscan shot along angle and slope.
+void P_LineAttack(MapObject* thing, Angle angle, Fixed distance, Fixed slope, int32_t damage);
+// An explosion of damage at the spot's position, credited to source.
+void P_RadiusAttack(MapObject* spot, MapObject* source, int32_t damage);

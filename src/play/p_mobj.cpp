@@ -617,3 +617,6 @@ __attribute__((weak)) void P_ExplodeMissile(MapObject*) {}
 __attribute__((weak)) void P_SpawnSplash(MapObject*, Fixed) {}
 void P_RespawnSpecials() {}
 void P_SpawnBloodSplats(Fixed, Fixed, Fixed, int32_t, Fixed, Fixed) {}
+int32_t PuffType = MT_PUFF;
+MapObject* P_SpawnMissile(MapObject*, MapObject*, int32_t) { return nullptr; }
+void P_SpawnPuff(Fixed, Fixed, Fixed) {}

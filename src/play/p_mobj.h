@@ -289,3 +289,10 @@ void P_SpawnSplash(MapObject* mobj, Fixed z);
 void P_RespawnSpecials();
 // Blood decals on the walls near a hit.
 void P_SpawnBloodSplats(Fixed x, Fixed y, Fixed z, int32_t damage, Fixed dx, Fixed dy);
+// The object type the next hitscan puff is made of.
+extern int32_t PuffType;
+// A missile of `type` from source aimed at dest; null when it exploded at
+// once (or none was made).
+MapObject* P_SpawnMissile(MapObject* source, MapObject* dest, int32_t type);
+// A hitscan puff at a point.
+void P_SpawnPuff(Fixed x, Fixed y, Fixed z);

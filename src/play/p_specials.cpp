@@ -13,3 +13,4 @@ int P_GetThingFloorType(MapObject*) { return 0; }
 __attribute__((weak)) void P_CrossSpecialLine(int, int, MapObject*) {}
 __attribute__((weak)) void P_ShootSpecialLine(MapObject*, Line*) {}
 void P_PlayerInSpecialSector(Player*) {}
+int P_UseSpecialLine(MapObject*, Line*, int) { return 0; }

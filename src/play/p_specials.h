@@ -22,6 +22,8 @@ void P_UpdateSpecials();
 int P_GetThingFloorType(MapObject* thing);
 // A thing crossed the line numbered linenum from side 0 (front) or 1.
 void P_CrossSpecialLine(int linenum, int side, MapObject* thing);
+// The thing uses the line from side 0 or 1; 1 when the line took it.
+int P_UseSpecialLine(MapObject* thing, Line* line, int side);
 // A shot of the thing hit the line.
 void P_ShootSpecialLine(MapObject* thing, Line* line);
 
