@@ -914,3 +914,9 @@ void V_WXMapGraphicCharsWAD(WXWad*) {}
 void V_WXClearGraphicCharsWAD(WXWad*) {}
 void V_WXMapGraphicCharsComposite() {}
 void V_WXClearGraphicCharsComposite() {}
+int V_DrawStringA(int, int, const char*, int, int) { return 0; }
+int V_DrawCharacterA(int, int, char, int, int) { return 0; }
+int V_StringWidthA(int, int, const char*) { return 0; }
+int V_StringHeightA(int, int, const char*) { return 0; }
+int V_FontHeight(int) { return 12; }
+int V_FontWidth(int) { return 4; }

@@ -134,3 +134,18 @@ void V_WXMapGraphicCharsWAD(WXWad* wad);
 void V_WXClearGraphicCharsWAD(WXWad* wad);
 void V_WXMapGraphicCharsComposite();
 void V_WXClearGraphicCharsComposite();
+
+// Text flags of the string routines (bits 0-3: text colour map number).
+constexpr int V_TEXTRIGHTTOLEFT = 0x10000;
+constexpr int V_TEXTCENTER = 0x20000;
+constexpr int V_TEXTREALPOS = 0x40000;  // position in real pixels, glyphs scaled
+constexpr int V_TEXTNOSCALE = 0x80000;
+// Draws a UTF-8 string in font `font`; returns the advance of its last line.
+int V_DrawStringA(int font, int flags, const char* str, int x, int y);
+// Draws the one character `ch`; returns its advance.
+int V_DrawCharacterA(int font, int flags, char ch, int x, int y);
+// Unscaled width and height of a string (widest line, lines x line height).
+int V_StringWidthA(int font, int flags, const char* str);
+int V_StringHeightA(int font, int flags, const char* str);
+int V_FontHeight(int font);
+int V_FontWidth(int font);
