@@ -1,6 +1,8 @@
 // Level set-up from map lumps. Map lumps come from add-on authors, so every
-// index, count and offset is checked before it is used: a bad map ends the
-// program with a message naming the map and the fault, never a crash.
+// index, count and offset is checked before it is used. Faults that published
+// maps carry and that can be read around are read around, with one
+// developer-mode line per map and kind of fault; what cannot be read around
+// ends the program with a message naming the map and the fault, never a crash.
 #include "play/p_setup.h"
 
 #include <glib.h>
@@ -93,6 +95,10 @@ namespace {
 // ---------------------------------------------------------------------------
 // Reading map lumps
 
+// The lump number of each map lump of the level being loaded, -1 when the
+// map lacks it (only REJECT may be missing).
+int maplump[NUMLEVELLUMPS];
+
 // A whole lump read into memory, with little-endian field readers. The
 // callers check record counts against the size, so reads stay inside.
 struct LumpData {
@@ -112,7 +118,8 @@ struct LumpData {
 
 LumpData readMapLump(int k) {
   LumpData d;
-  const int lump = lastloadedmaplumpnum + k;
+  const int lump = maplump[k];
+  if (lump < 0) return d;
   const size_t length = W_LumpLength(lump);
   d.bytes.resize(length);
   if (length > 0 && !W_ReadLumpHeader(lump, d.bytes.data(), length))
@@ -130,6 +137,19 @@ LumpData readMapLump(int k) {
   const LumpInfo* marker = W_GetEntry(lastloadedmaplumpnum);
   const char* archive = marker && marker->wad ? W_BaseName(marker->wad->path) : "?";
   I_Error("%s: map %s (%s): %s\n", loader, maplumpname, archive, text);
+}
+
+// A developer-mode line about a fault read around, naming the map.
+__attribute__((format(printf, 2, 3))) void mapNote(const char* loader, const char* format, ...) {
+  if (!devparm) return;
+  char text[512];
+  va_list ap;
+  va_start(ap, format);
+  g_vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  const LumpInfo* marker = W_GetEntry(lastloadedmaplumpnum);
+  const char* archive = marker && marker->wad ? W_BaseName(marker->wad->path) : "?";
+  CONS_Printf("%s: map %s (%s): %s\n", loader, maplumpname, archive, text);
 }
 
 // The lump k positions after the marker, or -1 when the marker's archive
@@ -153,6 +173,28 @@ int firstBadMapLump(int marker) {
     const int lump = mapLumpNumber(marker, k);
     if (lump < 0 || !lumpNamed(lump, levellumps[k])) return k;
   }
+  return 0;
+}
+
+// Finds the map's lumps among the entries that follow the marker in its
+// archive: the run of entries named as map lumps, in any order. Returns the
+// first required row that is missing, or 0. A missing REJECT is read as an
+// empty one.
+int findMapLumps(int marker) {
+  for (int& l : maplump) l = -1;
+  maplump[0] = marker;
+  for (int n = 1; n < NUMLEVELLUMPS; ++n) {
+    const int lump = mapLumpNumber(marker, n);
+    if (lump < 0) break;
+    int row = 0;
+    for (int k = ML_THINGS; k < NUMLEVELLUMPS && !row; ++k)
+      if (maplump[k] < 0 && lumpNamed(lump, levellumps[k])) row = k;
+    if (!row) break;
+    maplump[row] = lump;
+  }
+  for (int k = ML_THINGS; k <= ML_BLOCKMAP; ++k)
+    if (maplump[k] < 0 && k != ML_REJECT) return k;
+  if (maplump[ML_REJECT] < 0) mapNote("P_SetupLevel", "no REJECT lump; every sector can see every other");
   return 0;
 }
 
@@ -221,7 +263,7 @@ void loadSectors() {
 }
 
 void allocateSides() {
-  numsides = static_cast<int>(W_LumpLength(lastloadedmaplumpnum + ML_SIDEDEFS) / 30);
+  numsides = static_cast<int>(W_LumpLength(maplump[ML_SIDEDEFS]) / 30);
   sides = static_cast<Side*>(Z_Malloc(numsides * sizeof(Side) + 1, PU_LEVEL, nullptr));
 }
 
@@ -233,6 +275,7 @@ SlopeType slopeOf(Fixed dx, Fixed dy) {
 
 void loadLineDefs() {
   const LumpData d = readMapLump(ML_LINEDEFS);
+  int oneSided = 0, firstOneSided = 0;
   numlines = static_cast<int>(d.size() / 14);
   if (numlines == 0) mapError("P_LoadLineDefs", "no lines");
   lines = static_cast<Line*>(Z_Malloc(numlines * sizeof(Line), PU_LEVEL, nullptr));
@@ -257,8 +300,11 @@ void loadLineDefs() {
         if (s == 0 && l.sidenum[0] == -1) mapError("P_LoadLineDefs", "line %d has no front side", i);
         mapError("P_LoadLineDefs", "line %d has side %d out of range (the map has %d)", i, l.sidenum[s], numsides);
       }
-    if ((l.flags & ML_TWOSIDED) && l.sidenum[1] == -1)
-      mapError("P_LoadLineDefs", "line %d is two-sided but has no back side", i);
+    if ((l.flags & ML_TWOSIDED) && l.sidenum[1] == -1) {
+      // Editors leave the flag behind when a back side is deleted.
+      l.flags = static_cast<int16_t>(l.flags & ~ML_TWOSIDED);
+      if (!oneSided++) firstOneSided = i;
+    }
     l.bbox[BOXLEFT] = l.v1->x < l.v2->x ? l.v1->x : l.v2->x;
     l.bbox[BOXRIGHT] = l.v1->x < l.v2->x ? l.v2->x : l.v1->x;
     l.bbox[BOXBOTTOM] = l.v1->y < l.v2->y ? l.v1->y : l.v2->y;
@@ -268,13 +314,30 @@ void loadLineDefs() {
     l.firsttag = l.nexttag = -1;
     if (l.special != 0) sides[l.sidenum[0]].special = l.special;
   }
+  if (oneSided)
+    mapNote("P_LoadLineDefs", "%d line%s flagged two-sided without a back side (the first is line %d), played as one-sided",
+            oneSided, oneSided == 1 ? "" : "s", firstOneSided);
 }
 
 // A texture number, or -1 when the name is no known texture.
 int knownTexture(const char* name) { return R_CheckTextureNumForName(name); }
 
+// Names of the plain rule that are no texture: drawn as no texture, counted
+// for one line per map.
+struct UnknownTextures {
+  int count = 0;
+  char first[9] = "";
+  int16_t lookup(const char* name) {
+    const int t = knownTexture(name);
+    if (t >= 0) return static_cast<int16_t>(t);
+    if (!count++) g_snprintf(first, sizeof first, "%s", name);
+    return 0;
+  }
+};
+
 void loadSideDefs() {
   const LumpData d = readMapLump(ML_SIDEDEFS);
+  UnknownTextures unknown;
   for (int i = 0; i < numsides; ++i) {
     const size_t o = static_cast<size_t>(i) * 30;
     Side& sd = sides[i];
@@ -335,15 +398,18 @@ void loadSideDefs() {
         } else {
           sd.toptexture = sd.bottomtexture = 0;
         }
-        sd.midtexture = static_cast<int16_t>(R_TextureNumForName(mid));
+        sd.midtexture = unknown.lookup(mid);
         break;
       default:
-        sd.toptexture = static_cast<int16_t>(R_TextureNumForName(top));
-        sd.midtexture = static_cast<int16_t>(R_TextureNumForName(mid));
-        sd.bottomtexture = static_cast<int16_t>(R_TextureNumForName(bottom));
+        sd.toptexture = unknown.lookup(top);
+        sd.midtexture = unknown.lookup(mid);
+        sd.bottomtexture = unknown.lookup(bottom);
         break;
     }
   }
+  if (unknown.count)
+    mapNote("P_LoadSideDefs", "%d side texture%s unknown (the first is \"%s\"), drawn as no texture", unknown.count,
+            unknown.count == 1 ? " is" : "s are", unknown.first);
 }
 
 void setLineSectors() {
@@ -800,7 +866,7 @@ int P_SetupLevel(int episode, int map, int /*skill*/, const char* wadname) {
     CONS_Printf("P_SetupLevel: Ossik maps are NOT supported!\n");
     return 0;
   }
-  if (const int k = firstBadMapLump(marker)) mapError("P_SetupLevel", "the %s lump is missing", levellumps[k]);
+  if (const int k = findMapLumps(marker)) mapError("P_SetupLevel", "the %s lump is missing", levellumps[k]);
 
   P_LoadLevelInfo(marker);
   S_Start();
@@ -813,7 +879,7 @@ int P_SetupLevel(int episode, int map, int /*skill*/, const char* wadname) {
   loadSectors();
   allocateSides();
   loadLineDefs();
-  checkBlockmapLists(W_LumpLength(marker + ML_BLOCKMAP) / 2);
+  checkBlockmapLists(W_LumpLength(maplump[ML_BLOCKMAP]) / 2);
   loadSideDefs();
   setLineSectors();
   loadSubsectors();

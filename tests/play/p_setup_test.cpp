@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "game/d_main.h"
@@ -16,6 +18,7 @@
 #include "platform/i_system.h"
 #include "mapwriter.h"
 #include "play/p_setup.h"
+#include "play/p_tick.h"
 #include "render/r_data.h"
 #include "render/r_sky.h"
 #include "core/w_wad.h"
@@ -301,7 +304,7 @@ TEST_F(LevelTest, SideTextureNamesFollowTheSideSpecial) {
   EXPECT_EQ(sides[2].bottomtexture, 0);
   EXPECT_EQ(sides[2].midtexture, 7);
   EXPECT_EQ(sides[3].toptexture, 0);
-  EXPECT_EQ(sides[3].midtexture, 1);  // unknown: texture 1 with a warning
+  EXPECT_EQ(sides[3].midtexture, 0);  // unknown: no texture
   EXPECT_EQ(sides[3].bottomtexture, 7);
 }
 
@@ -321,6 +324,121 @@ TEST_F(LevelTest, ColormapSidesKeepKnownTexturesOnly) {
   EXPECT_EQ(sides[2].toptexture, 0);  // the names made a colormap
   EXPECT_EQ(sides[2].midtexture, 0);
   EXPECT_EQ(sides[2].bottomtexture, 0);
+}
+
+// Faults that published maps carry: the level loads, plays a second and
+// says once in developer mode what was read around.
+TEST_F(LevelTest, PublishedMapFaultsAreReadAround) {
+  struct Case {
+    const char* name;
+    std::function<void(Map&)> edit;
+    std::function<void(MapLumps&)> damage;
+    std::function<void(Archive&)> archive;
+    const char* note;  // developer-mode line, or empty
+    std::function<void()> check;
+  };
+  // The west wall of the first room of twoRooms(): a one-sided line.
+  auto westWall = [] {
+    for (int i = 0; i < numlines; ++i)
+      if (lines[i].v1->x == 0 && lines[i].v2->x == 0) return i;
+    return -1;
+  };
+  const Case cases[] = {
+      {"two-sided flag without a back side", {},
+       [](MapLumps& l) {
+         for (size_t o = 0; o + 14 <= l.linedefs.size(); o += 14)
+           if (l.linedefs[o + 12] == 0xff && l.linedefs[o + 13] == 0xff) l.linedefs[o + 4] |= 4;
+       },
+       {}, "P_LoadLineDefs: map MAP01 (level*): 7 lines flagged two-sided without a back side (the first is line 0), played as one-sided",
+       [&] {
+         const Line& l = lines[westWall()];
+         EXPECT_EQ(l.flags & ML_TWOSIDED, 0);
+         EXPECT_EQ(l.backsector, nullptr);
+         for (int i = 0; i < numsegs; ++i) {
+           if (segs[i].linedef->sidenum[1] == -1) {
+             EXPECT_EQ(segs[i].backsector, nullptr);
+           }
+         }
+       }},
+      {"unknown and missing wall textures",
+       [](Map& m) {
+         for (auto& sd : m.sides) sd.mid = sd.mid == "WALL" ? "NOSUCH" : sd.mid;
+         m.sides[0].mid = "-";  // a one-sided wall with no texture at all
+       },
+       {}, {}, "P_LoadSideDefs: map MAP01 (level*): 6 side textures are unknown (the first is \"NOSUCH\"), drawn as no texture",
+       [] {
+         for (int i = 0; i < numsides; ++i) EXPECT_EQ(sides[i].midtexture, 0);
+       }},
+      {"things of unknown type", [](Map& m) { m.addThing(64, 64, 12345); }, {}, {},
+       "P_SpawnMapThing: Unknown type 12345 at (64, 64)", [] { EXPECT_EQ(nummapthings, 2); }},
+      {"no REJECT lump", {}, {},
+       [](Archive& a) {
+         a.lumps.erase(a.lumps.end() - 2);  // REJECT, just before BLOCKMAP
+       },
+       "P_SetupLevel: map MAP01 (level*): no REJECT lump; every sector can see every other",
+       [] { EXPECT_EQ(rejectmatrix[0], 0); }},
+      {"sector whose outline does not close",
+       [](Map& m) {
+         // The second room's far wall names the first room's sector.
+         for (auto& l : m.lines)
+           if (m.vertices[size_t(l.v1)].x == 512 && m.vertices[size_t(l.v2)].x == 512) m.sides[size_t(l.front)].sector = 0;
+       },
+       {}, {}, "", [] { EXPECT_EQ(sectors[1].linecount, 3); }},
+      {"texture patches outside their texture",
+       [](Map& m) {
+         for (auto& sd : m.sides) sd.mid = sd.mid == "WALL" ? "OUTSIDE" : sd.mid;
+       },
+       {},
+       [](Archive& a) {
+         // One 64 x 64 texture with three patches: left of it, right of it
+         // and far above it; nothing of them falls inside.
+         Bytes t;
+         wadwriter::put32(t, 1);
+         wadwriter::put32(t, 8);
+         wadwriter::putName8(t, "OUTSIDE");
+         wadwriter::put32(t, 0);
+         wadwriter::put16(t, 64);
+         wadwriter::put16(t, 64);
+         wadwriter::put32(t, 0);
+         wadwriter::put16(t, 3);
+         for (const auto& [x, y] : {std::pair{-200, 0}, std::pair{64, 0}, std::pair{0, -500}}) {
+           wadwriter::put16(t, x);
+           wadwriter::put16(t, y);
+           wadwriter::put16(t, 0);
+           wadwriter::put16(t, 1);
+           wadwriter::put16(t, 0);
+         }
+         a.add("TEXTURE2", t);
+       },
+       "", [] {
+         const int t = R_CheckTextureNumForName("OUTSIDE");
+         ASSERT_GT(t, 0);
+         EXPECT_EQ(sides[0].midtexture, t);
+         for (int c = 0; c < 64; ++c) EXPECT_EQ(R_GetColumn(t, c)[63], 0);
+       }},
+  };
+  const int olddev = devparm;
+  devparm = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Map m = twoRooms();
+    if (c.edit) c.edit(m);
+    MapLumps lumps = wadwriter::buildMapLumps(m);
+    if (c.damage) c.damage(lumps);
+    harness::ConsoleCapture out;
+    try {
+      ASSERT_EQ(setup(lumps, c.archive), 1);
+      for (int tic = 0; tic < 35; ++tic) P_Ticker();
+    } catch (const harness::FatalError& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    if (c.note[0]) {
+      EXPECT_TRUE(holds(out.text(), c.note)) << out.text();
+    }
+    c.check();
+  }
+  devparm = olddev;
 }
 
 TEST_F(LevelTest, RejectAndBlockmapAreKeptForTheirReaders) {
@@ -370,7 +488,6 @@ TEST_F(LevelTest, MalformedMapsAreFatalWithAMessage) {
       {"line side", [](MapLumps& l) { set16(l.linedefs, 10, 77); }, "line 0 has side 77 out of range"},
       {"back side", [](MapLumps& l) { set16(l.linedefs, 12, 300); }, "line 0 has side 300 out of range"},
       {"no front side", [](MapLumps& l) { set16(l.linedefs, 10, -1); }, "line 0 has no front side"},
-      {"two-sided without back", [](MapLumps& l) { set16(l.linedefs, 4, 4); }, "line 0 is two-sided but has no back side"},
       {"side sector", [](MapLumps& l) { set16(l.sidedefs, 28, 9); }, "P_LoadSideDefs: map MAP01 (level*): side 0 has sector 9 out of range"},
       {"seg vertex", [](MapLumps& l) { set16(l.segs, 0, 4000); }, "P_LoadSegs: map MAP01 (level*): seg 0 has vertex 4000 out of range"},
       {"seg line", [](MapLumps& l) { set16(l.segs, 6, 55); }, "seg 0 has line 55 out of range"},
@@ -419,10 +536,10 @@ TEST_F(LevelTest, MapsWithMissingLumpsAreFatal) {
   };
   const Case cases[] = {
       {"marker last in its archive", [&](Archive& a) { a.marker("MAP01"); }, "map MAP01 (level*): the THINGS lump is missing"},
-      {"no reject", [&](Archive& a) {
+      {"no blockmap lump", [&](Archive& a) {
          wadwriter::addMapLumps(a, "MAP01", good);
-         a.lumps.erase(a.lumps.end() - 2);
-       }, "map MAP01 (level*): the REJECT lump is missing"},
+         a.lumps.pop_back();
+       }, "map MAP01 (level*): the BLOCKMAP lump is missing"},
       {"map cut short", [&](Archive& a) {
          wadwriter::addMapLumps(a, "MAP01", good);
          a.lumps.resize(a.lumps.size() - 4);
@@ -551,14 +668,77 @@ TEST(LevelProgram, MapCommandLoadsAnAddedArchive) {
   Archive a;
   wadwriter::addFlats(a, {"FLOOR", "CEIL", "F_SKY1"});
   Map m = wadwriter::makeCorridorMap(2);
-  m.sides[0].mid = "NOSUCHTX";  // named in a warning while the sides load
+  m.sides[0].mid = "NOSUCHTX";  // named in a developer line while the sides load
   wadwriter::addMap(a, "E1M5", m);
   ASSERT_TRUE(a.write(dir.file("extra.wad")));
   const std::string base = harness::buildDir() + "/vantorsample.wad";
-  const harness::RunResult r = harness::runVantor({"-iwad", base, "+map", "extra.wad", "+wait", "20", "+quit"}, dir.path,
-                                                  {{"BRAKWADDIR", ""}, {"BRAKWADPATH", ""}}, 60);
+  const harness::RunResult r = harness::runVantor(
+      {"-iwad", base, "-devparm", "+map", "extra.wad", "+wait", "20", "+quit"}, dir.path,
+      {{"BRAKWADDIR", ""}, {"BRAKWADPATH", ""}}, 60);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Episode 1 map 5\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("R_TextureNumForName: NOSUCHTX not found"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("P_LoadSideDefs: map E1M5 (extra.wad): 10 side textures are unknown (the first is \"NOSUCHTX\")"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
+}
+
+// The real program plays and draws a map of each published fault for a
+// second, one after another, and takes a picture of each.
+TEST(LevelProgram, MapsWithPublishedFaultsPlayAndDraw) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  harness::TempDir dir;
+  Archive a;
+  wadwriter::addFlats(a, {"FLOOR", "CEIL"});
+  auto room = [] {
+    Map m;
+    const int s = m.addSector({0, 128, "FLOOR", "CEIL", 160, 0, 0});
+    const int t = m.addSector({16, 112, "FLOOR", "F_SKY1", 200, 0, 0});
+    m.addRect(s, 0, 0, 256, 256, "WBRICK");
+    m.addRect(t, 256, 0, 512, 256, "WSTONE");
+    m.addThing(64, 128, 1);
+    return m;
+  };
+  // Two-sided flags on every one-sided wall.
+  MapLumps two = wadwriter::buildMapLumps(room());
+  for (size_t o = 0; o + 14 <= two.linedefs.size(); o += 14)
+    if (two.linedefs[o + 12] == 0xff && two.linedefs[o + 13] == 0xff) two.linedefs[o + 4] |= 4;
+  wadwriter::addMapLumps(a, "E1M3", two);
+  // Unknown names and "-" where walls need a texture.
+  Map textures = room();
+  for (auto& sd : textures.sides) sd.mid = sd.mid == "WBRICK" ? "NOSUCH" : "-";
+  wadwriter::addMap(a, "E1M4", textures);
+  // Things of unknown types.
+  Map things = room();
+  things.addThing(128, 128, 23456);
+  things.addThing(320, 128, -7);
+  wadwriter::addMap(a, "E1M5", things);
+  // No REJECT lump.
+  wadwriter::addMap(a, "E1M6", room());
+  a.lumps.erase(a.lumps.end() - 2);
+  // The second room's far wall names the first room's sector.
+  Map open = room();
+  for (auto& l : open.lines)
+    if (open.vertices[size_t(l.v1)].x == 512 && open.vertices[size_t(l.v2)].x == 512) open.sides[size_t(l.front)].sector = 0;
+  wadwriter::addMap(a, "E1M7", open);
+  ASSERT_TRUE(a.write(dir.file("faults.wad")));
+
+  std::string script;
+  for (int map = 3; map <= 7; ++map) script += "map E1M" + std::to_string(map) + "\nwait 35\nscreenshot\n";
+  dir.write("autoexec.cfg", script + "wait 2\nquit\n");
+  const std::string base = harness::buildDir() + "/vantorsample.wad";
+  const harness::RunResult r =
+      harness::runVantor({"-iwad", base, "-file", dir.file("faults.wad"), "-devparm", "-width", "320", "-height", "200"},
+                         dir.path, {{"BRAKWADDIR", ""}, {"BRAKWADPATH", ""}}, 120);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
+  for (const char* line : {"map E1M3 (faults.wad): 6 lines flagged two-sided without a back side",
+                           "map E1M4 (faults.wad): 3 side textures are unknown (the first is \"NOSUCH\")",
+                           "Unknown type 23456", "map E1M6 (faults.wad): no REJECT lump"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  for (int shot = 0; shot < 5; ++shot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "BRAK%04d.pcx", shot);
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+  }
 }
