@@ -8,6 +8,7 @@
 
 #include "art.h"
 #include "maps.h"
+#include "sprites.h"
 #include "mapwriter.h"
 #include "wadwriter.h"
 
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
   wad.marker("F_START");
   for (const auto& f : sample::flats()) wad.add(f.name, f.pixels);
   wad.marker("F_END");
+  wad.marker("S_START");
+  for (const auto& s : sample::spriteLumps()) wad.add(s.name, s.patch);
+  wad.marker("S_END");
 
   for (const sample::LevelGeometry& level : sample::sampleLevels()) {
     try {
