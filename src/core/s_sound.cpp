@@ -10,6 +10,7 @@ void S_StopSound(void*) {}
 void S_StopSounds() {}
 void S_Start() {}
 void S_PauseMusic() {}
+void S_ChangeMusic(int, int) {}
 void S_ResumeMusic() {}
 void SetChannelsNum() {}
 void Command_SoundReset_f() {}

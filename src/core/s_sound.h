@@ -13,6 +13,8 @@ void S_StopSounds();
 // Starts the music of the level just loaded.
 void S_Start();
 void S_PauseMusic();
+// Plays row `musicnum` of the music table; rows outside it are ignored.
+void S_ChangeMusic(int musicnum, int looping);
 void S_ResumeMusic();
 // Change action of "snd_channels" and handler of "snd_reset": nothing.
 void SetChannelsNum();

@@ -4,6 +4,7 @@
 int automapactive = 0;
 int automapoverlay = 0;
 int am_recalc = 0;
+int am_cheating = 0;
 
 int AM_Responder(InputEvent*) { return 0; }
 void AM_Drawer() {}

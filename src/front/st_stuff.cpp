@@ -4,6 +4,7 @@
 int st_recalc = 0;
 int st_overlay = 0;
 uint8_t* scr_borderpatch = nullptr;
+int statusbarplayer = 0;
 
 void ST_TransSTChange() {}
 void ST_Init() {}

@@ -11,6 +11,8 @@ extern int st_recalc;
 extern int st_overlay;
 // The 64 x 64 flat tiled around a reduced view; NULL until set.
 extern uint8_t* scr_borderpatch;
+// Slot of the player whose bar is shown.
+extern int statusbarplayer;
 // Change function of st_transparent.
 void ST_TransSTChange();
 

@@ -19,6 +19,7 @@ __attribute__((weak)) void P_TouchSpecialThing(MapObject*, MapObject*) {}
 
 #include "game/d_player.h"
 
+int P_GivePower(Player*, int) { return 0; }
 void P_KillMobj(MapObject*, MapObject*, MapObject*) {}
 int FindBestWeapon(Player* player) { return player ? player->readyweapon : 0; }
 void P_CheckFragLimit(Player*) {}

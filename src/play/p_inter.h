@@ -24,6 +24,8 @@ void P_TouchSpecialThing(MapObject* special, MapObject* toucher);
 
 struct Player;
 
+// Gives power `power` (0-5) to the player; 0 when refused.
+int P_GivePower(Player* player, int power);
 // Kills `target`; `source` gets the credit.
 void P_KillMobj(MapObject* target, MapObject* inflictor, MapObject* source);
 // The owned weapon with ammunition that the player prefers.
