@@ -12,6 +12,7 @@
 #include "game/d_player.h"
 #include "game/d_vdf.h"
 #include "play/dstrings.h"
+#include "play/p_enemy.h"
 #include "game/g_game.h"
 #include "game/g_input.h"
 #include "front/hu_stuff.h"
@@ -503,4 +504,4 @@ void D_RegisterClientCommands() {
   for (ConsoleVariable* v : {&cv_fullscreen, &cv_scr_depth, &cv_scr_width, &cv_scr_height}) CV_RegisterVar(v);
 }
 
-void D_AddDeathmatchCommands() {}
+void D_AddDeathmatchCommands() { CV_RegisterVar(&cv_solidcorpse); }

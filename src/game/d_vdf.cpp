@@ -1,5 +1,7 @@
 #include "game/d_vdf.h"
 
+#include "core/command.h"
+
 // Demos are not built yet: nothing is ever recorded or played.
 int32_t demoplayback = 0;
 int32_t singledemo = 0;
@@ -15,3 +17,7 @@ uint8_t demoversion = 200;
 int32_t tarvsupport = 1;
 int32_t variable_friction = 1;
 void G_StopDemo() {}
+
+ConsoleVariable cv_dc_classicmeleerange = {"dc_classicmeleerange", "0", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_classicmonsterlogic = {"dc_classicmonsterlogic", "0", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_predictingmonsters = {"dc_predictingmonsters", "0", CV_HIDDEN, CV_OnOff};

@@ -19,5 +19,10 @@ int G_Downgrade(int version);
 extern uint8_t demoversion;
 extern int32_t tarvsupport;
 extern int32_t variable_friction;
+// Demo twins of the monster rules, read while a demo plays back.
+struct ConsoleVariable;
+extern ConsoleVariable cv_dc_classicmeleerange;
+extern ConsoleVariable cv_dc_classicmonsterlogic;
+extern ConsoleVariable cv_dc_predictingmonsters;
 // Stops a demo being played back.
 void G_StopDemo();

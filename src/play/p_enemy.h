@@ -1,9 +1,50 @@
 // Monster behaviour and the state actions of monsters and level objects.
+// Owns the sound flood fill, the monster console switches, the fast-monster
+// table rewrite and the boss brain's spawn spots.
 #pragma once
+
+#include "core/command.h"
+#include "core/vantor.h"
 
 struct MapObject;
 struct Player;
+struct Sector;
 struct WeaponSprite;
+
+// Steps of the eight directions of movedir (0 east, counter-clockwise).
+extern const Fixed xspeed[8];
+extern const Fixed yspeed[8];
+// Turn per step of homing missiles.
+extern Angle TRACEANGLE;
+// The noise maker of the flood fill under way.
+extern MapObject* soundtarget;
+
+// Corpses stay solid and shootable.
+extern ConsoleVariable cv_solidcorpse;
+
+// Spawn spots of the boss brain, in thinker order (level set-up).
+constexpr int MAXBRAINTARGETS = 32;
+extern MapObject* braintargets[MAXBRAINTARGETS];
+extern int32_t numbraintargets;
+extern int32_t braintargeton;
+
+// 1 and sets actor->target when a player is seen (all around, or in front
+// and close behind).
+int P_LookForPlayers(MapObject* actor, int allaround);
+// 1 when actor->target can be hit in melee.
+int P_CheckMeleeRange(MapObject* actor);
+// One step along movedir; 1 when the actor moved, floated or used a line.
+int P_Move(MapObject* actor);
+// P_Move that picks a new step count on success.
+int P_TryWalk(MapObject* actor);
+// Chooses and tries a new movedir toward the target.
+void P_NewChaseDir(MapObject* actor);
+// Spreads the current noise (soundtarget) from a sector.
+void P_RecursiveSound(Sector* sec, int soundblocks);
+// Blockmap callback of the archvile's corpse search.
+bool PIT_VileCheck(MapObject* thing);
+// A lost soul shot out of the pain elemental along angle.
+void A_PainShootSkull(MapObject* actor, Angle angle);
 
 // Looking, chasing and facing.
 void A_Look(MapObject* actor);
