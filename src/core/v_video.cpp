@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <glib.h>
+
 #include "core/command.h"
 #include "core/console.h"
 #include "platform/i_system.h"
@@ -907,10 +909,433 @@ void V_DrawFadeConsBackEx(int flags, int x1, int y1, int x2, int y2) {
 
 void V_DrawFadeConsBack(int x1, int y1, int x2, int y2) { V_DrawFadeConsBackEx(0x40003, x1, y1, x2, y2); }
 
-// ---- Fonts (placeholders until the fonts are built) ---------------------------
+// ---- Fonts -----------------------------------------------------------------
 
-void V_MapGraphicalCharacters() {}
-void V_WXMapGraphicCharsWAD(WXWad*) {}
+FontGlyph** CharacterGroups[NUMFONTS] = {};
+FontGlyph* UnknownLink[NUMFONTS] = {};
+
+namespace {
+
+struct FontRow {
+  const char* display;
+  const char* key;
+  const char* prefix;
+  const char* classic;
+};
+
+const FontRow kFontRows[NUMFONTS] = {
+    {"Small Font", "small", "UFNA", "STCFN"},
+    {"Large Font", "large", "UFNB", "FONTC"},
+    {"Status Bar Font", "statusbar", "UFNK", nullptr},
+    {"Hylsen HUD", "hylsen", "UFNJ", "DIG"},
+    {"OEM Font", "oem", "UFNR", nullptr},
+    {"User Font Alpha", "usera", "UFNW", nullptr},
+    {"User Font Beta", "userb", "UFNX", nullptr},
+    {"User Font Gamma", "userc", "UFNY", nullptr},
+    {"User Font Delta", "userd", "UFNZ", nullptr},
+    {}, {}, {}, {}, {}, {},
+};
+
+// Glyphs taken per row while the fonts are built.
+int fontcounts[NUMFONTS];
+
+// The slot of a font id, or -1 for an id that is refused.
+int FontSlot(int font) {
+  if (font < 0 || font >= NUMFONTS) return -1;
+  if (font == 0) return 9;
+  if (font == 1) return 10;
+  return font;
+}
+
+// The row a slot's glyphs are counted under.
+int RowOfSlot(int slot) { return slot == 9 ? 0 : slot == 10 ? 1 : slot; }
+
+int DefaultLineHeight(int slot) {
+  switch (slot) {
+    case 2: return 4;
+    case 3: return 8;
+    case 10: return 16;
+    default: return 12;
+  }
+}
+
+bool NeverAGlyph(unsigned c) {
+  return c == 0 || c == 7 || c == 8 || c == 9 || c == 10 || c == 13 || c == 32 || c == 160 ||
+         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x2063) ||
+         (c >= 0x206A && c <= 0x206F) || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+FontGlyph* GlyphEntry(int slot, unsigned codepoint) {
+  FontGlyph** pages = CharacterGroups[slot];
+  if (!pages || codepoint > 0xFFFF) return nullptr;
+  FontGlyph* page = pages[codepoint >> 8];
+  if (!page) return nullptr;
+  FontGlyph* g = &page[codepoint & 0xFF];
+  return g->codepoint ? g : nullptr;
+}
+
+}  // namespace
+
+void V_ClearFonts() {
+  for (int slot = 0; slot < NUMFONTS; slot++) {
+    if (FontGlyph** pages = CharacterGroups[slot]) {
+      for (int p = 0; p < 256; p++)
+        if (pages[p]) Z_Free(pages[p]);
+      Z_Free(pages);
+    }
+    CharacterGroups[slot] = nullptr;
+    UnknownLink[slot] = nullptr;
+  }
+}
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The code point a lump name gives under one of a row's prefixes, or -1.
+int CodeFromPrefix(const char* rest) {
+  int value = 0;
+  for (int i = 0; i < 4; i++) {
+    const int d = HexValue(rest[i]);
+    if (d < 0) return -1;
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+int CodeFromClassic(const char* prefix, const char* rest) {
+  if (prefix[0] == 'S') {
+    int value = 0, digits = 0;
+    for (; rest[digits]; digits++) {
+      if (digits == 3 || !IsDigit(rest[digits])) return -1;
+      value = value * 10 + (rest[digits] - '0');
+    }
+    if (digits == 0) return -1;
+    if (value == 121) return 124;
+    if (value == 124) return 121;
+    return value;
+  }
+  if (prefix[0] == 'D') {
+    const char a = rest[0];
+    if (!g_ascii_isalnum(a)) return -1;
+    const char b = a ? rest[1] : 0;
+    if (b && (!IsDigit(b) || rest[2])) return -1;
+    if (g_ascii_isalpha(a)) return g_ascii_toupper(a);
+    if (!b) return a;
+    return (a - '0') * 10 + (b - '0');
+  }
+  if (!IsDigit(rest[0]) || !IsDigit(rest[1]) || rest[2]) return -1;
+  return (rest[0] - '0') * 10 + (rest[1] - '0') + 32;
+}
+
+bool HasPrefix(const char* name, const char* prefix) {
+  return g_ascii_strncasecmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+// Takes one lump into the first font whose prefix begins its name.
+void MapLump(int lump, const char* name) {
+  for (int row = 0; row < NUMFONTS; row++) {
+    const FontRow& r = kFontRows[row];
+    int code = -2;
+    if (r.prefix && HasPrefix(name, r.prefix))
+      code = CodeFromPrefix(name + std::strlen(r.prefix));
+    else if (r.classic && HasPrefix(name, r.classic))
+      code = CodeFromClassic(r.classic, name + std::strlen(r.classic));
+    if (code == -2) continue;
+    if (code < 0 || NeverAGlyph(static_cast<unsigned>(code))) return;
+    if (V_AddCharacter(row, lump, static_cast<unsigned>(code), 0, 0)) fontcounts[row]++;
+    return;
+  }
+}
+
+// Walks the blocks of the case-mapping lump.
+void ApplyCaseMapping(int lump) {
+  const int length = W_LumpLength(lump);
+  const uint8_t* data = static_cast<const uint8_t*>(W_CacheLumpNum(lump, PU_STATIC_TAG));
+  if (!data) return;
+  const size_t size = static_cast<size_t>(std::max(length, 0));
+  size_t p = 0;
+  auto u16 = [&](size_t at) { return static_cast<unsigned>(data[at] | (data[at + 1] << 8)); };
+  while (p < size && data[p] == 1) {
+    p++;
+    if (devparm) CONS_Printf("V_MapGraphicalCharacters: Case mapping...\n");
+    int mapped = 0;
+    bool stop = false;
+    while (true) {
+      if (size - p < 2) {
+        stop = true;
+        break;
+      }
+      const unsigned target = u16(p);
+      p += 2;
+      if (target == 0) break;
+      if (size - p < 2) {
+        stop = true;
+        break;
+      }
+      const unsigned source = u16(p);
+      p += 2;
+      if (source == 0) break;
+      for (int slot = 0; slot < NUMFONTS; slot++) {
+        const FontGlyph* from = GlyphEntry(slot, source);
+        if (!from || GlyphEntry(slot, target)) continue;
+        if (V_AddCharacter(slot, from->lump, target, 0, 0)) {
+          mapped++;
+          fontcounts[RowOfSlot(slot)]++;
+        }
+      }
+    }
+    if (devparm) CONS_Printf("V_MapGraphicalCharacters: Case mapped %i glyphs...\n", mapped);
+    if (stop) break;
+  }
+  Z_ChangeTag(const_cast<uint8_t*>(data), PU_CACHE_TAG);
+}
+
+}  // namespace
+
+FontGlyph* V_AddCharacter(int font, int lump, unsigned codepoint, unsigned above, unsigned below) {
+  const int slot = FontSlot(font);
+  if (slot < 0 || codepoint == 0 || codepoint > 0xFFFF) return nullptr;
+  if (!CharacterGroups[slot])
+    CharacterGroups[slot] = static_cast<FontGlyph**>(Z_Malloc(256 * sizeof(FontGlyph*), PU_STATIC_TAG, nullptr));
+  FontGlyph*& page = CharacterGroups[slot][codepoint >> 8];
+  if (!page) page = static_cast<FontGlyph*>(Z_Malloc(256 * sizeof(FontGlyph), PU_STATIC_TAG, nullptr));
+  FontGlyph* g = &page[codepoint & 0xFF];
+  g->codepoint = static_cast<uint16_t>(codepoint);
+  V_WCharToMB(codepoint, g->utf8);
+  g->lump = lump;
+  g->patch = static_cast<Patch*>(W_CachePatchNum(lump, PU_STATIC_TAG));
+  g->above = above ? GlyphEntry(slot, above) : nullptr;
+  g->below = below ? GlyphEntry(slot, below) : nullptr;
+  return g;
+}
+
+void V_MapGraphicalCharacters() {
+  CONS_Printf("V_MapGraphicalCharacters: Mapping characters, this may take a while...\n");
+  V_ClearFonts();
+  std::fill(fontcounts, fontcounts + NUMFONTS, 0);
+  for (WadFile* wad = WADFiles; wad; wad = wad->next) {
+    const int first = W_LumpsSoFar(wad);
+    for (int i = 0; i < wad->numlumps; i++) {
+      const char* name = wad->lumps[i].name;
+      if (name && name[0]) MapLump(first + i, name);
+    }
+  }
+  for (int slot = 0; slot < NUMFONTS; slot++) UnknownLink[slot] = GlyphEntry(slot, 0xFFFD);
+
+  const int mapping = W_CheckNumForName("VNT_UTTT");
+  if (mapping < 0) {
+    CONS_Printf("V_MapGraphicalCharacters: VNT_UTTT does not exist, character mappings WILL BE WRONG!\n");
+  } else {
+    if (devparm) CONS_Printf("V_MapGraphicalCharacters: Parsing VNT_UTTT...\n");
+    ApplyCaseMapping(mapping);
+  }
+  CONS_Printf("V_MapGraphicalCharacters: Finished mapping characters, results as followed:\n");
+  for (int row = 0; row <= 8; row++)
+    CONS_Printf(fontcounts[row] == 1 ? "V_MapGraphicalCharacters: %s (\"%s\") has %i character.\n"
+                                     : "V_MapGraphicalCharacters: %s (\"%s\") has %i characters.\n",
+                kFontRows[row].display, kFontRows[row].key, fontcounts[row]);
+}
+
+FontGlyph* V_BestWChar(int font, unsigned codepoint) {
+  const int slot = FontSlot(font);
+  if (slot < 0 || !CharacterGroups[slot]) return nullptr;
+  if (FontGlyph* g = GlyphEntry(slot, codepoint)) return g;
+  return UnknownLink[slot];
+}
+
+int V_MBToWChar(const char* str, int* len) {
+  if (!str) return -3;
+  if (!str[0]) return 0;
+  const auto* b = reinterpret_cast<const uint8_t*>(str);
+  const size_t rest = strnlen(str, 4);
+  int used, code;
+  if (rest == 1 || b[0] < 0x80) {
+    used = 1;
+    code = b[0] & 0x7F;
+  } else if (rest == 2 || (b[0] & 0xE0) == 0xC0) {
+    used = 2;
+    code = ((b[0] & 0x1F) << 6) | (b[1] & 0x3F);
+  } else if (rest == 3 || (b[0] & 0xF0) == 0xE0) {
+    used = 3;
+    code = ((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F);
+  } else {
+    used = 1;
+    code = 0;
+  }
+  if (len) *len = used;
+  return code;
+}
+
+int V_WCharToMB(unsigned codepoint, char* out) {
+  if (!out) return 0;
+  auto* o = reinterpret_cast<uint8_t*>(out);
+  int n;
+  if (codepoint <= 0x7F) {
+    o[0] = static_cast<uint8_t>(codepoint);
+    n = 1;
+  } else if (codepoint <= 0x7FF) {
+    o[0] = static_cast<uint8_t>(0xC0 | (codepoint >> 6));
+    o[1] = static_cast<uint8_t>(0x80 | (codepoint & 0x3F));
+    n = 2;
+  } else if (codepoint <= 0xFFFF) {
+    o[0] = static_cast<uint8_t>(0xE0 | (codepoint >> 12));
+    o[1] = static_cast<uint8_t>(0x80 | ((codepoint >> 6) & 0x3F));
+    o[2] = static_cast<uint8_t>(0x80 | (codepoint & 0x3F));
+    n = 3;
+  } else {
+    n = 0;
+  }
+  o[n] = 0;
+  return n;
+}
+
+int V_ExtWCharToMB(unsigned codepoint, char* out) { return V_WCharToMB(codepoint, out); }
+
+int V_FontHeight(int font) {
+  const int slot = FontSlot(font);
+  if (slot < 0) return 12;
+  if (const FontGlyph* u = UnknownLink[slot]; u && u->patch) return std::max<int>(u->patch->height, 1);
+  return DefaultLineHeight(slot);
+}
+
+int V_FontWidth(int font) {
+  const int slot = FontSlot(font);
+  if (slot < 0) return 4;
+  if (const FontGlyph* u = UnknownLink[slot]; u && u->patch) return u->patch->width;
+  return 4;
+}
+
+namespace {
+
+int GlyphFlags(int flags) {
+  int ex = (flags & VFONT_COLORMAPMASK) << VEX_COLORMAPSHIFT;
+  if (flags & VFONT_NOSCALESTART) ex |= VEX_NOSCALESTART;
+  if (flags & VFONT_NOSCALE) ex |= VEX_NOSCALE;
+  if (flags & 0x100000) ex |= 0x8;
+  if (flags & 0x200000) ex |= 0x100;
+  return ex;
+}
+
+// Unscaled advance of the character at str, without drawing it.
+int Advance(int slot, const char* str, int* len) {
+  const int code = V_MBToWChar(str, len);
+  if (code == ' ') return 4;
+  if (code < 32) return 0;
+  const FontGlyph* g = GlyphEntry(slot, static_cast<unsigned>(code));
+  if (!g) g = UnknownLink[slot];
+  return g && g->patch ? g->patch->width : 0;
+}
+
+}  // namespace
+
+int V_DrawCharacterMB(int font, int flags, const char* str, int x, int y, int* len) {
+  if (!str || !str[0]) return 0;
+  int used = 1;
+  const int code = V_MBToWChar(str, &used);
+  if (len) *len = used;
+  if (code == ' ') return 4;
+  const int slot = FontSlot(font);
+  if (slot < 0 || code < 32) return 0;
+  const FontGlyph* g = V_BestWChar(slot, static_cast<unsigned>(code));
+  if (!g || !g->patch) return 0;
+  const int width = g->patch->width;
+  if (int64_t{x} + width > vid.width) return 0;
+  V_DrawPatchEx(GlyphFlags(flags), x, y, g->patch, nullptr);
+  return width;
+}
+
+int V_DrawCharacterA(int font, int flags, char ch, int x, int y) {
+  const char str[2] = {ch, 0};
+  return V_DrawCharacterMB(font, flags, str, x, y, nullptr);
+}
+
+void V_StringDimensionsA(int font, int /*flags*/, const char* str, int* width, int* height) {
+  if (width) *width = 0;
+  if (height) *height = 0;
+  const int slot = FontSlot(font);
+  if (!str || slot < 0 || !CharacterGroups[slot] || (!width && !height)) return;
+  int widest = 0, line = 0, lines = 1;
+  for (const char* p = str; *p;) {
+    int used = 1;
+    if (*p == '\n') {
+      lines++;
+      line = 0;
+    } else {
+      line += Advance(slot, p, &used);
+      widest = std::max(widest, line);
+    }
+    p += std::max(used, 1);
+  }
+  if (width) *width = widest;
+  if (height) *height = V_FontHeight(font) * lines;
+}
+
+int V_StringWidthA(int font, int flags, const char* str) {
+  int w = 0;
+  V_StringDimensionsA(font, flags, str, &w, nullptr);
+  return w;
+}
+
+int V_StringHeightA(int font, int flags, const char* str) {
+  int h = 0;
+  V_StringDimensionsA(font, flags, str, nullptr, &h);
+  return h;
+}
+
+int V_DrawStringA(int font, int flags, const char* str, int x, int y) {
+  const int slot = FontSlot(font);
+  if (!str || slot < 0 || !CharacterGroups[slot]) return 0;
+  if (flags & VFONT_CENTER) {
+    const int width = V_StringWidthA(font, flags, str);
+    // Real-pixel positions centre on the screen itself.
+    if (flags & VFONT_NOSCALE)
+      x = vid.width / 2 - width / 2;
+    else if (flags & VFONT_NOSCALESTART)
+      x = vid.width / 2 - static_cast<int>(width * vid.floatscalex) / 2;
+    else
+      x = 160 - width / 2;
+  }
+  const bool scaledadvance = (flags & VFONT_NOSCALESTART) && !(flags & VFONT_NOSCALE);
+  const int lineheight = V_FontHeight(font);
+  int64_t offset = 0;
+  int lineoffset = 0;
+  for (const char* p = str; *p;) {
+    int used = 1;
+    if (*p == ' ') {
+      offset += (flags & VFONT_RIGHTTOLEFT) ? -4 : 4;
+    } else if (*p == '\n') {
+      lineoffset += lineheight;
+      offset = 0;
+    } else {
+      const int64_t at = x + offset;
+      int advance = at < INT32_MIN || at > INT32_MAX
+                        ? 0
+                        : V_DrawCharacterMB(font, flags, p, static_cast<int>(at), y + lineoffset, &used);
+      if (advance == 0) V_MBToWChar(p, &used);
+      if (scaledadvance) advance = static_cast<int>(advance * vid.floatscalex);
+      offset += (flags & VFONT_RIGHTTOLEFT) ? -advance : advance;
+    }
+    p += std::max(used, 1);
+  }
+  return static_cast<int>(std::min<int64_t>(offset < 0 ? -offset : offset, INT32_MAX));
+}
+
+void V_WXMapGraphicCharsWAD(WXWad* wad) {
+  void** slot = nullptr;
+  size_t* size = nullptr;
+  if (!WX_GetVirtualPrivateData(wad, 0, &slot, &size) || *slot) return;
+  *slot = Z_Malloc(60, PU_STATIC_TAG, nullptr);
+  *size = 60;
+}
+
 void V_WXClearGraphicCharsWAD(WXWad*) {}
 void V_WXMapGraphicCharsComposite() {}
 void V_WXClearGraphicCharsComposite() {}

@@ -123,11 +123,67 @@ void V_DrawFadeScreen();
 void V_DrawFadeConsBackEx(int flags, int x1, int y1, int x2, int y2);
 void V_DrawFadeConsBack(int x1, int y1, int x2, int y2);
 
-// ---- Fonts (placeholders until the fonts are built) ---------------------------
+// ---- Fonts and UTF-8 text ----------------------------------------------------
+//
+// A font maps code points of the Basic Multilingual Plane to glyph
+// pictures; strings are UTF-8. Ids 0 to 14: 0 small, 1 large, 2 status bar,
+// 3 heads-up digits, 4 OEM, 5 to 8 user fonts; ids 0 and 1 are kept in slots
+// 9 and 10, so 9 and 10 are the same fonts. Other ids draw nothing.
+
+constexpr int NUMFONTS = 15;
+
+// Text flags of V_DrawStringA and V_DrawCharacterMB.
+constexpr int VFONT_COLORMAPMASK = 0x0000000f;  // text colour map 0-12
+constexpr int VFONT_RIGHTTOLEFT = 0x00010000;   // each character left of the previous
+constexpr int VFONT_CENTER = 0x00020000;        // centred horizontally on the layout
+constexpr int VFONT_NOSCALESTART = 0x00040000;  // position in real pixels, glyphs scaled
+constexpr int VFONT_NOSCALE = 0x00080000;       // no scaling at all
+
+struct FontGlyph {
+  uint16_t codepoint;  // 0 = no glyph in this entry
+  char utf8[4];        // the code point in UTF-8, NUL-terminated
+  Patch* patch;
+  int lump;
+  FontGlyph* above;  // accents; nothing sets them
+  FontGlyph* below;
+};
+
+// Per slot: NULL or 256 page pointers, each NULL or 256 glyphs.
+extern FontGlyph** CharacterGroups[NUMFONTS];
+// Per slot: the font's U+FFFD glyph, or NULL.
+extern FontGlyph* UnknownLink[NUMFONTS];
 
 struct WXWad;
-// Rebuilds every font from the loaded archives.
+// Rebuilds every font from the loaded archives and applies "VNT_UTTT".
 void V_MapGraphicalCharacters();
+// Frees every font (the glyphs are lumps: W_Shutdown calls it).
+void V_ClearFonts();
+// Stores a glyph (a later call for the same code point replaces it); NULL
+// for a refused font id or code point.
+FontGlyph* V_AddCharacter(int font, int lump, unsigned codepoint, unsigned above, unsigned below);
+// The glyph, else the font's U+FFFD glyph, else NULL.
+FontGlyph* V_BestWChar(int font, unsigned codepoint);
+// Decodes the character at str: -3 for NULL, 0 for "" (len untouched);
+// otherwise the code point, with the bytes used in len when it is given.
+int V_MBToWChar(const char* str, int* len);
+// Encodes a code point up to U+FFFF and a NUL into out (at least 4 bytes);
+// returns the bytes written before the NUL (0 and "" above U+FFFF).
+int V_WCharToMB(unsigned codepoint, char* out);
+int V_ExtWCharToMB(unsigned codepoint, char* out);
+// Line height (at least 1) and nominal width.
+int V_FontHeight(int font);
+int V_FontWidth(int font);
+// Draws one character; returns its unscaled advance (4 for a space, 0 when
+// nothing can be drawn).
+int V_DrawCharacterMB(int font, int flags, const char* str, int x, int y, int* len);
+int V_DrawCharacterA(int font, int flags, char ch, int x, int y);
+// Draws a string; returns the width of its last line in the units of x.
+int V_DrawStringA(int font, int flags, const char* str, int x, int y);
+// Unscaled size: the widest line and line height x lines.
+void V_StringDimensionsA(int font, int flags, const char* str, int* width, int* height);
+int V_StringWidthA(int font, int flags, const char* str);
+int V_StringHeightA(int font, int flags, const char* str);
+
 // Hooks of the extended archive layer when a file or the composite view is
 // mapped or cleared.
 void V_WXMapGraphicCharsWAD(WXWad* wad);

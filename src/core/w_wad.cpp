@@ -362,6 +362,8 @@ void W_UnloadData() { HU_UnloadWadData(); }
 void W_Reload() {}
 
 void W_Shutdown() {
+  // The glyphs are lumps of these files.
+  V_ClearFonts();
   WadFile* wad = WADFiles;
   while (wad) {
     WadFile* next = wad->next;

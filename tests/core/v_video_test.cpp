@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
+#include "glyphs.h"
 #include "harness.h"
+#include "platform/i_system.h"
 #include "platform/i_util.h"
 #include "render/r_draw.h"
 #include "core/w_wad.h"
@@ -739,4 +742,272 @@ TEST(Pictures, RawScreensAndPicLumpsAreChecked) {
   EXPECT_NE(capture.text().find("\"BADPIC\""), std::string::npos) << capture.text();
 }
 
+
+// ---- Fonts --------------------------------------------------------------------
+
+// Archives of glyph pictures loaded the way start-up loads them: every test
+// builds its fonts from what it wrote and leaves none behind.
+struct Fonts : harness::ArchiveTest {
+  harness::ConsoleCapture capture;
+  std::vector<std::string> paths;
+  // A glyph picture whose width tells it apart.
+  static Bytes glyph(int width, int height = 7, uint8_t colour = 200) {
+    return wadwriter::makeSolidPatch(width, height, colour);
+  }
+  void load(const std::vector<wadwriter::Archive>& archives) {
+    for (size_t i = 0; i < archives.size(); i++)
+      paths.push_back(harness::writeArchive(dir, "fonts" + std::to_string(i) + ".wad", archives[i]));
+    std::vector<const char*> list;
+    for (const std::string& p : paths) list.push_back(p.c_str());
+    list.push_back(nullptr);
+    ASSERT_EQ(W_InitMultipleFiles(list.data()), static_cast<int>(archives.size()));
+  }
+  // Lump number of the glyph the font shows for a code point, -1 for none.
+  static int lumpOf(int font, unsigned cp) {
+    const FontGlyph* g = V_BestWChar(font, cp);
+    return g ? g->lump : -1;
+  }
+};
+
+TEST_F(Fonts, LumpNamesGiveCodePointsInTheirFonts) {
+  struct Case {
+    const char* lump;
+    int font;
+    unsigned codepoint;  // 0: the lump gives no glyph
+  };
+  const Case cases[] = {
+      {"STCFN121", 0, '|'}, {"STCFN124", 0, 'y'}, {"STCFN065", 0, 'A'}, {"STCFN66", 0, 'B'},
+      {"stcfn7", 0, 0},      {"STCFN1X", 0, 0},    {"UFNA00e9", 0, 0xE9}, {"UFNAXYZ1", 0, 0},
+      {"UFNA0020", 0, 0},    {"UFNA200B", 0, 0},   {"FONTC33", 1, 'A'},   {"FONTC3", 1, 0},
+      {"UFNB4E2D", 1, 0x4E2D}, {"DIGa", 3, 'A'},   {"DIG5", 3, '5'},      {"DIG45", 3, '-'},
+      {"DIG456", 3, 0},      {"UFNR0041", 4, 'A'}, {"UFNZ03A9", 8, 0x3A9},
+  };
+  wadwriter::Archive wad;
+  int width = 1;
+  for (const Case& c : cases) wad.add(c.lump, glyph(width++));
+  load({wad});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lump);
+    const int lump = W_CheckNumForName(c.lump);
+    ASSERT_GE(lump, 0);
+    if (c.codepoint) {
+      EXPECT_EQ(lumpOf(c.font, c.codepoint), lump);
+      EXPECT_EQ(V_BestWChar(c.font, c.codepoint)->codepoint, c.codepoint);
+    }
+  }
+  // Ids 9 and 10 are the small and large fonts.
+  EXPECT_EQ(lumpOf(9, 'A'), W_CheckNumForName("STCFN065"));
+  EXPECT_EQ(lumpOf(10, 'A'), W_CheckNumForName("FONTC33"));
+  // The glyph's UTF-8 form is kept with it.
+  EXPECT_STREQ(V_BestWChar(1, 0x4E2D)->utf8, "\xE4\xB8\xAD");
+  // Counts: small |, y, A, B, e-acute; large A and U+4E2D; heads-up A, 5, -.
+  const std::string out = capture.text();
+  EXPECT_NE(out.find("Small Font (\"small\") has 5 characters.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Large Font (\"large\") has 2 characters.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Hylsen HUD (\"hylsen\") has 3 characters.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("OEM Font (\"oem\") has 1 character.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Status Bar Font (\"statusbar\") has 0 characters.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("VNT_UTTT does not exist, character mappings WILL BE WRONG!\n"), std::string::npos);
+}
+
+TEST_F(Fonts, LaterLumpsReplaceAndTheCaseMappingLendsGlyphs) {
+  wadwriter::Archive first, second;
+  first.add("UFNA0041", glyph(3));  // 'A' in the small font, replaced below
+  first.add("UFNB0041", glyph(4));  // large 'A' and its own 'a'
+  first.add("UFNB0061", glyph(5));
+  first.add("UFNAFFFD", glyph(6));
+  second.add("STCFN065", glyph(7));
+  second.add("STCFN069", glyph(8));  // 'E': lends to 'e', then to e-acute
+  second.add("VNT_UTTT", glyphs::caseMapping());
+  load({first, second});
+  const int stcfnA = W_CheckNumForName("STCFN065");
+  EXPECT_EQ(lumpOf(0, 'A'), stcfnA);
+  EXPECT_EQ(lumpOf(0, 'a'), stcfnA);
+  EXPECT_EQ(lumpOf(0, 0xE9), W_CheckNumForName("STCFN069"));
+  EXPECT_EQ(lumpOf(1, 'a'), W_CheckNumForName("UFNB0061"));
+  EXPECT_EQ(lumpOf(1, 'A'), W_CheckNumForName("UFNB0041"));
+  // Characters the small font lacks show its U+FFFD; the large font has none.
+  EXPECT_EQ(lumpOf(0, 'Q'), W_CheckNumForName("UFNAFFFD"));
+  EXPECT_EQ(lumpOf(1, 'Q'), -1);
+  EXPECT_EQ(V_FontHeight(0), 7);
+  EXPECT_EQ(V_FontWidth(0), 6);
+  EXPECT_EQ(V_FontHeight(1), 16);
+  EXPECT_EQ(V_FontWidth(1), 4);
+}
+
+TEST_F(Fonts, MalformedCaseMappingsStopCleanly) {
+  struct Case {
+    const char* what;
+    Bytes lump;
+    bool lowercaseMapped;
+  };
+  // 'a' (0x61) borrows 'A' (0x41).
+  const Case cases[] = {
+      {"one pair and the end", {1, 0x61, 0, 0x41, 0, 0, 0}, true},
+      {"a pair cut after its target", {1, 0x61, 0}, false},
+      {"one byte of a target", {1, 0x61}, false},
+      {"a block without its 1", {2, 0x61, 0, 0x41, 0, 0, 0}, false},
+      {"a second block cut short", {1, 0x61, 0, 0x41, 0, 0, 0, 1, 0x62}, true},
+      {"source 0 ends the block", {1, 0x62, 0, 0, 0, 0x61, 0, 0x41, 0}, false},
+      {"empty", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wadwriter::Archive wad;
+    wad.add("UFNA0041", glyph(3));
+    wad.add("VNT_UTTT", c.lump);
+    W_Shutdown();
+    paths.clear();
+    load({wad});
+    EXPECT_EQ(lumpOf(0, 'a') >= 0, c.lowercaseMapped);
+  }
+}
+
+TEST(Utf8, DecodeAndEncode) {
+  struct Decode {
+    const char* text;
+    int codepoint, length;
+  };
+  const Decode decodes[] = {
+      {"A", 'A', 1},
+      {"\xC3\xA9", 0xE9, 2},
+      {"\xC3\xA9xyz", 0xE9, 2},
+      {"\xE2\x82\xAC", 0x20AC, 3},
+      {"\xE4\xB8\xAD!", 0x4E2D, 3},
+      {"\xE9", 0x69, 1},                  // a lead byte at the very end
+      {"\x80xyz", 0, 1},                  // a lone continuation byte
+      {"\xF0\x9F\x98\x80", 0, 1},         // four-byte forms are not read
+  };
+  for (const Decode& d : decodes) {
+    SCOPED_TRACE(d.text);
+    int len = -1;
+    EXPECT_EQ(V_MBToWChar(d.text, &len), d.codepoint);
+    EXPECT_EQ(len, d.length);
+  }
+  int len = 77;
+  EXPECT_EQ(V_MBToWChar(nullptr, &len), -3);
+  EXPECT_EQ(V_MBToWChar("", &len), 0);
+  EXPECT_EQ(len, 77);
+
+  struct Encode {
+    unsigned codepoint;
+    const char* bytes;
+  };
+  const Encode encodes[] = {
+      {'A', "A"}, {0xE9, "\xC3\xA9"}, {0x7FF, "\xDF\xBF"}, {0x800, "\xE0\xA0\x80"},
+      {0x4E2D, "\xE4\xB8\xAD"}, {0xFFFD, "\xEF\xBF\xBD"}, {0x10000, ""},
+  };
+  for (const Encode& e : encodes) {
+    char out[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(V_WCharToMB(e.codepoint, out), static_cast<int>(std::strlen(e.bytes)));
+    EXPECT_STREQ(out, e.bytes) << std::hex << e.codepoint;
+    // Decoding gives the code point back.
+    if (e.bytes[0]) {
+      EXPECT_EQ(V_MBToWChar(out, nullptr), static_cast<int>(e.codepoint));
+    }
+  }
+  EXPECT_EQ(V_WCharToMB('A', nullptr), 0);
+}
+
+TEST_F(Fonts, StringsMeasureAndDrawAtScaledPositions) {
+  wadwriter::Archive wad;
+  wad.add("UFNA0041", glyph(5, 7, 200));  // A
+  wad.add("UFNA0042", glyph(3, 7, 201));  // B
+  wad.add("UFNAFFFD", glyph(6, 8, 202));
+  load({wad});
+
+  struct Size {
+    const char* text;
+    int width, height;
+  };
+  const Size sizes[] = {
+      {"AB", 8, 8}, {"A B", 12, 8}, {"A\nB", 5, 16}, {"A\n", 5, 16}, {"AZ", 11, 8},
+      {"\x02" "A\x03", 5, 8}, {"", 0, 8},
+  };
+  for (const Size& c : sizes) {
+    SCOPED_TRACE(c.text);
+    int w = -1, h = -1;
+    V_StringDimensionsA(0, 0, c.text, &w, &h);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+  }
+  int w = -1, h = -1;
+  V_StringDimensionsA(0, 0, nullptr, &w, &h);
+  EXPECT_EQ(w + h, 0);
+  for (int font : {-1, 15, 1}) {
+    SCOPED_TRACE(font);
+    V_StringDimensionsA(font, 0, "AB", &w, &h);
+    EXPECT_EQ(w + h, 0);
+    EXPECT_EQ(V_DrawStringA(font, 0, "AB", 0, 0), 0);
+  }
+  EXPECT_EQ(V_FontWidth(15), 4);
+  EXPECT_EQ(V_FontHeight(15), 12);
+  EXPECT_EQ(V_FontHeight(-1), 12);
+
+  MemoryScreens s(640, 400, 2, 2);
+  TestColorMaps maps;
+  // Scaled: positions and glyphs doubled.
+  EXPECT_EQ(V_DrawStringA(0, 0, "AB", 10, 20), 8);
+  auto a = s.find(200), b = s.find(201);
+  EXPECT_EQ(a.x1, 20);
+  EXPECT_EQ(a.x2, 29);
+  EXPECT_EQ(a.y1, 40);
+  EXPECT_EQ(a.y2, 53);
+  EXPECT_EQ(b.x1, 30);
+  EXPECT_EQ(b.x2, 35);
+  std::memset(screens[0], 0, 640 * 400);
+
+  // Colour map 3 tints every pixel (the test maps add their number).
+  V_DrawStringA(0, 3, "A\nB", 10, 20);
+  a = s.find(203);
+  b = s.find(204);
+  EXPECT_EQ(a.x1, 20);
+  EXPECT_EQ(b.x1, 20);
+  EXPECT_EQ(b.y1, 40 + 16);  // one line of 8 units further down
+  std::memset(screens[0], 0, 640 * 400);
+
+  // Real-pixel position: glyphs still scaled, advances scaled with them.
+  EXPECT_EQ(V_DrawStringA(0, VFONT_NOSCALESTART, "A B", 100, 50), 10 + 4 + 6);
+  a = s.find(200);
+  b = s.find(201);
+  EXPECT_EQ(a.x1, 100);
+  EXPECT_EQ(a.x2, 109);
+  EXPECT_EQ(b.x1, 114);
+  std::memset(screens[0], 0, 640 * 400);
+
+  // No scaling at all.
+  EXPECT_EQ(V_DrawStringA(0, VFONT_NOSCALE, "AB", 100, 50), 8);
+  a = s.find(200);
+  b = s.find(201);
+  EXPECT_EQ(a.x2 - a.x1, 4);
+  EXPECT_EQ(a.y2 - a.y1, 6);
+  EXPECT_EQ(b.x1, 105);
+  std::memset(screens[0], 0, 640 * 400);
+
+  // Centred on the 320 layout; right to left places B left of A.
+  V_DrawStringA(0, VFONT_CENTER, "AB", 0, 0);
+  EXPECT_EQ(s.find(200).x1, (160 - 4) * 2);
+  std::memset(screens[0], 0, 640 * 400);
+  EXPECT_EQ(V_DrawStringA(0, VFONT_RIGHTTOLEFT, "AB", 100, 0), 8);
+  EXPECT_EQ(s.find(200).x1, 200);
+  EXPECT_EQ(s.find(201).x1, 190);
+  std::memset(screens[0], 0, 640 * 400);
+
+  // One character: its advance, 4 for a space, 0 past the right edge.
+  int len = 0;
+  EXPECT_EQ(V_DrawCharacterMB(0, 0, "\xC3\xA9", 0, 0, &len), 6);  // drawn as U+FFFD
+  EXPECT_EQ(len, 2);
+  EXPECT_EQ(V_DrawCharacterMB(0, 0, " ", 0, 0, &len), 4);
+  EXPECT_EQ(len, 1);
+  EXPECT_EQ(V_DrawCharacterMB(0, VFONT_NOSCALE, "A", 636, 0, &len), 0);
+  EXPECT_EQ(V_DrawCharacterMB(0, 0, "\x07", 0, 0, &len), 0);
+  EXPECT_EQ(V_DrawCharacterA(0, 0, 'A' | 0x80, 0, 100), 5);
+}
+
+TEST_F(Fonts, ReplacementGlyphOfNoHeightStillGivesALine) {
+  wadwriter::Archive wad;
+  wad.add("UFNAFFFD", wadwriter::makePatch(4, 0, {}));
+  load({wad});
+  EXPECT_EQ(V_FontHeight(0), 1);
+}
 }  // namespace

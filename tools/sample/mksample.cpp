@@ -7,6 +7,7 @@
 #include <string>
 
 #include "art.h"
+#include "fonts.h"
 #include "maps.h"
 #include "sprites.h"
 #include "mapwriter.h"
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
   wad.marker("S_START");
   for (const auto& s : sample::spriteLumps()) wad.add(s.name, s.patch);
   wad.marker("S_END");
+
+  try {
+    sample::addFonts(wad);
+  } catch (const std::exception& e) {
+    std::cerr << "mksample: " << e.what() << "\n";
+    return 1;
+  }
 
   for (const sample::LevelGeometry& level : sample::sampleLevels()) {
     try {
