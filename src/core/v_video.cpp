@@ -1216,9 +1216,9 @@ int V_FontWidth(int font) {
 namespace {
 
 int GlyphFlags(int flags) {
-  int ex = (flags & VFONT_COLORMAPMASK) << VEX_COLORMAPSHIFT;
-  if (flags & VFONT_NOSCALESTART) ex |= VEX_NOSCALESTART;
-  if (flags & VFONT_NOSCALE) ex |= VEX_NOSCALE;
+  int ex = (flags & V_TEXTCOLORMAPMASK) << VEX_COLORMAPSHIFT;
+  if (flags & V_TEXTREALPOS) ex |= VEX_NOSCALESTART;
+  if (flags & V_TEXTNOSCALE) ex |= VEX_NOSCALE;
   if (flags & 0x100000) ex |= 0x8;
   if (flags & 0x200000) ex |= 0x100;
   return ex;
@@ -1293,24 +1293,24 @@ int V_StringHeightA(int font, int flags, const char* str) {
 int V_DrawStringA(int font, int flags, const char* str, int x, int y) {
   const int slot = FontSlot(font);
   if (!str || slot < 0 || !CharacterGroups[slot]) return 0;
-  if (flags & VFONT_CENTER) {
+  if (flags & V_TEXTCENTER) {
     const int width = V_StringWidthA(font, flags, str);
     // Real-pixel positions centre on the screen itself.
-    if (flags & VFONT_NOSCALE)
+    if (flags & V_TEXTNOSCALE)
       x = vid.width / 2 - width / 2;
-    else if (flags & VFONT_NOSCALESTART)
+    else if (flags & V_TEXTREALPOS)
       x = vid.width / 2 - static_cast<int>(width * vid.floatscalex) / 2;
     else
       x = 160 - width / 2;
   }
-  const bool scaledadvance = (flags & VFONT_NOSCALESTART) && !(flags & VFONT_NOSCALE);
+  const bool scaledadvance = (flags & V_TEXTREALPOS) && !(flags & V_TEXTNOSCALE);
   const int lineheight = V_FontHeight(font);
   int64_t offset = 0;
   int lineoffset = 0;
   for (const char* p = str; *p;) {
     int used = 1;
     if (*p == ' ') {
-      offset += (flags & VFONT_RIGHTTOLEFT) ? -4 : 4;
+      offset += (flags & V_TEXTRIGHTTOLEFT) ? -4 : 4;
     } else if (*p == '\n') {
       lineoffset += lineheight;
       offset = 0;
@@ -1321,7 +1321,7 @@ int V_DrawStringA(int font, int flags, const char* str, int x, int y) {
                         : V_DrawCharacterMB(font, flags, p, static_cast<int>(at), y + lineoffset, &used);
       if (advance == 0) V_MBToWChar(p, &used);
       if (scaledadvance) advance = static_cast<int>(advance * vid.floatscalex);
-      offset += (flags & VFONT_RIGHTTOLEFT) ? -advance : advance;
+      offset += (flags & V_TEXTRIGHTTOLEFT) ? -advance : advance;
     }
     p += std::max(used, 1);
   }
@@ -1339,9 +1339,3 @@ void V_WXMapGraphicCharsWAD(WXWad* wad) {
 void V_WXClearGraphicCharsWAD(WXWad*) {}
 void V_WXMapGraphicCharsComposite() {}
 void V_WXClearGraphicCharsComposite() {}
-int V_DrawStringA(int, int, const char*, int, int) { return 0; }
-int V_DrawCharacterA(int, int, char, int, int) { return 0; }
-int V_StringWidthA(int, int, const char*) { return 0; }
-int V_StringHeightA(int, int, const char*) { return 0; }
-int V_FontHeight(int) { return 12; }
-int V_FontWidth(int) { return 4; }

@@ -132,12 +132,12 @@ void V_DrawFadeConsBack(int x1, int y1, int x2, int y2);
 
 constexpr int NUMFONTS = 15;
 
-// Text flags of V_DrawStringA and V_DrawCharacterMB.
-constexpr int VFONT_COLORMAPMASK = 0x0000000f;  // text colour map 0-12
-constexpr int VFONT_RIGHTTOLEFT = 0x00010000;   // each character left of the previous
-constexpr int VFONT_CENTER = 0x00020000;        // centred horizontally on the layout
-constexpr int VFONT_NOSCALESTART = 0x00040000;  // position in real pixels, glyphs scaled
-constexpr int VFONT_NOSCALE = 0x00080000;       // no scaling at all
+// Text flags of the string routines (bits 0-3: text colour map number).
+constexpr int V_TEXTCOLORMAPMASK = 0x0000000f;
+constexpr int V_TEXTRIGHTTOLEFT = 0x10000;  // each character left of the previous
+constexpr int V_TEXTCENTER = 0x20000;       // centred horizontally on the layout
+constexpr int V_TEXTREALPOS = 0x40000;      // position in real pixels, glyphs scaled
+constexpr int V_TEXTNOSCALE = 0x80000;      // no scaling at all
 
 struct FontGlyph {
   uint16_t codepoint;  // 0 = no glyph in this entry
@@ -191,17 +191,3 @@ void V_WXClearGraphicCharsWAD(WXWad* wad);
 void V_WXMapGraphicCharsComposite();
 void V_WXClearGraphicCharsComposite();
 
-// Text flags of the string routines (bits 0-3: text colour map number).
-constexpr int V_TEXTRIGHTTOLEFT = 0x10000;
-constexpr int V_TEXTCENTER = 0x20000;
-constexpr int V_TEXTREALPOS = 0x40000;  // position in real pixels, glyphs scaled
-constexpr int V_TEXTNOSCALE = 0x80000;
-// Draws a UTF-8 string in font `font`; returns the advance of its last line.
-int V_DrawStringA(int font, int flags, const char* str, int x, int y);
-// Draws the one character `ch`; returns its advance.
-int V_DrawCharacterA(int font, int flags, char ch, int x, int y);
-// Unscaled width and height of a string (widest line, lines x line height).
-int V_StringWidthA(int font, int flags, const char* str);
-int V_StringHeightA(int font, int flags, const char* str);
-int V_FontHeight(int font);
-int V_FontWidth(int font);

@@ -967,7 +967,7 @@ TEST_F(Fonts, StringsMeasureAndDrawAtScaledPositions) {
   std::memset(screens[0], 0, 640 * 400);
 
   // Real-pixel position: glyphs still scaled, advances scaled with them.
-  EXPECT_EQ(V_DrawStringA(0, VFONT_NOSCALESTART, "A B", 100, 50), 10 + 4 + 6);
+  EXPECT_EQ(V_DrawStringA(0, V_TEXTREALPOS, "A B", 100, 50), 10 + 4 + 6);
   a = s.find(200);
   b = s.find(201);
   EXPECT_EQ(a.x1, 100);
@@ -976,7 +976,7 @@ TEST_F(Fonts, StringsMeasureAndDrawAtScaledPositions) {
   std::memset(screens[0], 0, 640 * 400);
 
   // No scaling at all.
-  EXPECT_EQ(V_DrawStringA(0, VFONT_NOSCALE, "AB", 100, 50), 8);
+  EXPECT_EQ(V_DrawStringA(0, V_TEXTNOSCALE, "AB", 100, 50), 8);
   a = s.find(200);
   b = s.find(201);
   EXPECT_EQ(a.x2 - a.x1, 4);
@@ -985,10 +985,10 @@ TEST_F(Fonts, StringsMeasureAndDrawAtScaledPositions) {
   std::memset(screens[0], 0, 640 * 400);
 
   // Centred on the 320 layout; right to left places B left of A.
-  V_DrawStringA(0, VFONT_CENTER, "AB", 0, 0);
+  V_DrawStringA(0, V_TEXTCENTER, "AB", 0, 0);
   EXPECT_EQ(s.find(200).x1, (160 - 4) * 2);
   std::memset(screens[0], 0, 640 * 400);
-  EXPECT_EQ(V_DrawStringA(0, VFONT_RIGHTTOLEFT, "AB", 100, 0), 8);
+  EXPECT_EQ(V_DrawStringA(0, V_TEXTRIGHTTOLEFT, "AB", 100, 0), 8);
   EXPECT_EQ(s.find(200).x1, 200);
   EXPECT_EQ(s.find(201).x1, 190);
   std::memset(screens[0], 0, 640 * 400);
@@ -999,7 +999,7 @@ TEST_F(Fonts, StringsMeasureAndDrawAtScaledPositions) {
   EXPECT_EQ(len, 2);
   EXPECT_EQ(V_DrawCharacterMB(0, 0, " ", 0, 0, &len), 4);
   EXPECT_EQ(len, 1);
-  EXPECT_EQ(V_DrawCharacterMB(0, VFONT_NOSCALE, "A", 636, 0, &len), 0);
+  EXPECT_EQ(V_DrawCharacterMB(0, V_TEXTNOSCALE, "A", 636, 0, &len), 0);
   EXPECT_EQ(V_DrawCharacterMB(0, 0, "\x07", 0, 0, &len), 0);
   EXPECT_EQ(V_DrawCharacterA(0, 0, 'A' | 0x80, 0, 100), 5);
 }
