@@ -26,3 +26,9 @@ void ST_changeDemoView();
 void ST_Ticker();
 // Restarts the status bar (console player spawned, archive added).
 void ST_Start();
+
+struct Player;
+// Team mates under the "teamplay" rule (1 same colour, 2 same skin).
+bool ST_SameTeam(Player* a, Player* b);
+// The frag score of player slot p.
+int ST_PlayerFrags(int p);

@@ -22,6 +22,9 @@
 #include "core/sounds.h"
 #include "core/tables.h"
 #include "core/z_zone.h"
+#include "game/d_netcmd.h"
+#include "play/p_sight.h"
+#include "render/r_splats.h"
 
 MapObject* tmthing;
 uint32_t tmflags;
@@ -51,6 +54,8 @@ Fixed tmxmove;
 Fixed tmymove;
 
 MapObject* onmobj;
+
+MapHooks p_maphooks = {P_DamageMobj, P_TouchSpecialThing};
 
 int32_t infight = 0;
 
@@ -120,7 +125,7 @@ bool nestedCall = false;
 void damageKeepingState(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage,
                         int* result) {
   const CheckState saved = CheckState::save();
-  const int r = P_DamageMobj(target, inflictor, source, damage);
+  const int r = p_maphooks.damage(target, inflictor, source, damage);
   saved.restore();
   nestedCall = true;
   if (result) *result = r;
@@ -128,7 +133,7 @@ void damageKeepingState(MapObject* target, MapObject* inflictor, MapObject* sour
 
 void touchKeepingState(MapObject* special, MapObject* toucher) {
   const CheckState saved = CheckState::save();
-  P_TouchSpecialThing(special, toucher);
+  p_maphooks.touch(special, toucher);
   saved.restore();
   nestedCall = true;
 }
@@ -815,7 +820,7 @@ bool PIT_ChangeSector(MapObject* thing) {
   nofit = true;
   if (!crushchange || (leveltime & 3)) return true;
 
-  P_DamageMobj(thing, nullptr, nullptr, 10);
+  p_maphooks.damage(thing, nullptr, nullptr, 10);
   if (cv_classicblood.value) {
     MapObject* const mo = spawnCrushBlood(thing);
     mo->momx = classicSpread();
@@ -866,13 +871,367 @@ bool P_CheckSector(Sector* sector, bool crunch) {
   return nofit;
 }
 
-void P_UseLines(Player*) {}
+// ---- Aiming, hitscan attacks, use and radius damage ------------------------------
 
-MapObject* linetarget = nullptr;
-Fixed attackrange = 0;
-Fixed P_AimLineAttack(MapObject*, Angle, Fixed) {
-  linetarget = nullptr;
-  return 0;
+MapObject* shootthing;
+Fixed shootz;
+Fixed lastz;
+Fixed attackrange;
+Fixed aimslope;
+MapObject* linetarget;
+int32_t la_damage;
+MapObject* usething;
+MapObject* bombspot;
+MapObject* bombsource;
+int32_t bombdamage;
+
+namespace {
+
+constexpr Fixed USERANGE = 64 * FRACUNIT;
+
+// Slope of a height difference over a distance along the trace: a 64-bit
+// quotient cut to 32 bits; over no distance the largest slope of dz's sign.
+Fixed slopeOf(int64_t dz, Fixed dist) {
+  if (dist == 0) return dz < 0 ? -1 : MAXINT;
+  return static_cast<Fixed>(static_cast<uint32_t>(static_cast<uint64_t>(dz * 65536 / dist)));
 }
-void P_LineAttack(MapObject*, Angle, Fixed, Fixed, int32_t) {}
-void P_RadiusAttack(MapObject*, MapObject*, int32_t) {}
+
+Fixed along(Fixed frac) { return FixedMul(attackrange, frac); }
+
+// Height of the line of fire `dist` units along the trace.
+Fixed fireHeight(Fixed dist) { return static_cast<Fixed>(static_cast<int64_t>(shootz) + mul64(aimslope, dist)); }
+
+bool solid3D(const FakeFloor* ff) { return (ff->flags & (FF_EXISTS | FF_SOLID)) == (FF_EXISTS | FF_SOLID); }
+
+int signOf(Fixed v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+// The 3D floors of the two sectors of a line in the way of the line of
+// fire at `dist`: their sides, or a top or bottom the fire crossed on the
+// shooter's side.
+bool blockedBy3DFloors(const Line* li, Fixed dist) {
+  if (!li->frontsector->ffloors && !li->backsector->ffloors) return false;
+  const int side = P_PointOnLineSide(shootthing->x, shootthing->y, li);
+  const int dir = signOf(aimslope);
+  int crossed = 0;
+  const Sector* const both[2] = {li->frontsector, li->backsector};
+  for (int s = 0; s < 2; ++s) {
+    for (const FakeFloor* ff = both[s]->ffloors; ff; ff = ff->next) {
+      if (!solid3D(ff)) continue;
+      const Fixed top = *ff->topheight;
+      const Fixed bottom = *ff->bottomheight;
+      const Fixed t = slopeOf(static_cast<int64_t>(top) - shootz, dist);
+      const Fixed b = slopeOf(static_cast<int64_t>(bottom) - shootz, dist);
+      if (b <= aimslope && aimslope <= t) return true;
+      if ((dir < 0 && top < lastz && aimslope < t) || (dir > 0 && bottom > lastz && b < aimslope))
+        crossed |= s == 0 ? 2 : 4;
+    }
+  }
+  return (side == 0 && (crossed & 2)) || (side == 1 && (crossed & 4));
+}
+
+// The trace end for a thing: a player's body aims along its pitch.
+struct TraceEnd {
+  Fixed x2, y2;
+  Fixed centre;
+};
+TraceEnd traceEnd(const MapObject* thing, Angle angle, Fixed distance) {
+  const int fine = static_cast<int>(angle >> ANGLETOFINESHIFT);
+  if (thing->player && demoversion >= 128) {
+    const int32_t aiming = thing->player->aiming;
+    const Fixed length = FixedMul(distance, finecosine[(static_cast<Angle>(aiming) >> ANGLETOFINESHIFT) & FINEMASK]);
+    int tan = ((aiming >> ANGLETOFINESHIFT) + FINEANGLES / 4) & FINEMASK;
+    if (tan >= FINEANGLES / 2) tan = FINEANGLES / 2 - 1;  // straight up has no tangent
+    return {static_cast<Fixed>(thing->x + mul64(length, finecosine[fine])),
+            static_cast<Fixed>(thing->y + mul64(length, finesine[fine])), finetangent[tan]};
+  }
+  const int64_t units = distance >> FRACBITS;
+  return {static_cast<Fixed>(thing->x + units * finecosine[fine]), static_cast<Fixed>(thing->y + units * finesine[fine]),
+          0};
+}
+
+// Lines a shot hit with a special: fired once the trace is done, since a
+// special may start a script that traces again.
+std::vector<Line*>* shotLines = nullptr;
+
+}  // namespace
+
+bool PTR_AimTraverse(Intercept* in) {
+  const Fixed dist = along(in->frac);
+  if (in->isaline) {
+    Line* const li = in->d.line;
+    if (!(li->flags & ML_TWOSIDED)) return false;
+    tmthing = nullptr;
+    if (!li->frontsector || !li->backsector) return false;
+    P_LineOpening(li);
+    if (openbottom >= opentop) return false;
+    if (li->frontsector->floorheight != li->backsector->floorheight) {
+      const Fixed slope = slopeOf(static_cast<int64_t>(openbottom) - shootz, dist);
+      if (slope > bottomslope) bottomslope = slope;
+    }
+    if (li->frontsector->ceilingheight != li->backsector->ceilingheight) {
+      const Fixed slope = slopeOf(static_cast<int64_t>(opentop) - shootz, dist);
+      if (slope < topslope) topslope = slope;
+    }
+    if (topslope <= bottomslope) return false;
+    if (blockedBy3DFloors(li, dist)) return false;
+    lastz = fireHeight(dist);
+    return true;
+  }
+
+  MapObject* const th = in->d.thing;
+  if (th == shootthing || P_MobjRemoved(th) || !(th->flags & MF_SHOOTABLE) || (th->flags & MF_CORPSE)) return true;
+  const Fixed thingtop = slopeOf(static_cast<int64_t>(th->z) + th->height - shootz, dist);
+  if (thingtop < bottomslope) return true;
+  const Fixed thingbottom = slopeOf(static_cast<int64_t>(th->z) - shootz, dist);
+  if (thingbottom > topslope) return true;
+  const int64_t top = thingtop < topslope ? thingtop : topslope;
+  const int64_t bottom = thingbottom > bottomslope ? thingbottom : bottomslope;
+  aimslope = static_cast<Fixed>((top + bottom) / 2);
+  linetarget = th;
+  return false;
+}
+
+Fixed P_AimLineAttack(MapObject* thing, Angle angle, Fixed distance) {
+  if (!thing) I_Error("P_aimlineattack: mobj == NULL !!!");
+  shootthing = thing;
+  const TraceEnd end = traceEnd(thing, angle, distance);
+  topslope = end.centre + 0xA000;
+  bottomslope = end.centre - 0xA000;
+  attackrange = distance;
+  linetarget = nullptr;
+  shootz = lastz = static_cast<Fixed>(static_cast<int64_t>(thing->z) + (thing->height >> 1) + 8 * FRACUNIT);
+  P_PathTraverse(thing->x, thing->y, end.x2, end.y2, TRAVERSE_LINES | TRAVERSE_THINGS, PTR_AimTraverse);
+  return linetarget ? aimslope : 0;
+}
+
+namespace {
+
+// A shot that meets a wall, or a floor or ceiling in front of it.
+bool shotHitsLine(Line* li, Fixed frac, bool upperhit) {
+  frac -= slopeOf(4 * FRACUNIT, attackrange);
+  Fixed z = fireHeight(along(frac));
+  const int side = P_PointOnLineSide(shootthing->x, shootthing->y, li);
+  const Sector* const sec = side ? li->backsector : li->frontsector;
+  bool hitplane = false;
+  bool with3D = false;
+  Fixed f = 0, c = 0;
+  if (sec) {
+    f = sec->floorheight;
+    c = sec->ceilingheight;
+    const int dir = signOf(aimslope);
+    for (const FakeFloor* ff = sec->ffloors; ff; ff = ff->next) {
+      if (!solid3D(ff)) continue;
+      with3D = true;
+      if (dir > 0 && *ff->bottomheight < c && *ff->bottomheight > lastz) c = *ff->bottomheight;
+      if (dir < 0 && *ff->topheight > f && *ff->topheight < lastz) f = *ff->topheight;
+    }
+    const int64_t gain = static_cast<int64_t>(z) - shootz;
+    if (z > c && gain != 0) {
+      frac = static_cast<Fixed>((static_cast<int64_t>(c) - shootz) * frac / gain);
+      hitplane = true;
+    } else if (z < f && gain != 0) {
+      frac = static_cast<Fixed>(-((static_cast<int64_t>(shootz) - f) * frac / gain));
+      hitplane = true;
+    }
+    if (with3D) {
+      if (dir > 0) z = c;
+      if (dir < 0) z = f;
+    }
+  }
+
+  if (!hitplane && demoversion > 128) {
+    DivLine lineline;
+    P_MakeDivline(li, &lineline);
+    const Fixed where = P_InterceptVector(&lineline, &trace);
+    R_AddWallSplat(li, side, "A_DMG1", z, where, 1);
+  }
+
+  const Fixed x = static_cast<Fixed>(trace.x + mul64(trace.dx, frac));
+  const Fixed y = static_cast<Fixed>(trace.y + mul64(trace.dy, frac));
+
+  if (li->frontsector && li->frontsector->ceilingpic == skyflatnum) {
+    if (z > li->frontsector->ceilingheight) return false;
+    if (li->backsector && li->backsector->ceilingpic == skyflatnum && (demoversion <= 111 || upperhit)) return false;
+  }
+
+  if (sec && with3D) {
+    const int dir = signOf(aimslope);
+    if (dir > 0 && z > c - 16 * FRACUNIT) z = c - 16 * FRACUNIT;
+    if (dir < 0 && z < f) z = f;
+  }
+  P_SpawnPuff(x, y, z);
+  return false;
+}
+
+}  // namespace
+
+bool PTR_ShootTraverse(Intercept* in) {
+  const int dir = signOf(aimslope);
+  const Fixed dist = along(in->frac);
+  if (in->isaline) {
+    Line* const li = in->d.line;
+    if (li->special && shotLines) shotLines->push_back(li);
+    if (!(li->flags & ML_TWOSIDED) || !li->frontsector || !li->backsector) return shotHitsLine(li, in->frac, false);
+
+    tmthing = nullptr;
+    P_LineOpening(li);
+    if (li->frontsector->floorheight != li->backsector->floorheight &&
+        slopeOf(static_cast<int64_t>(openbottom) - shootz, dist) > aimslope)
+      return shotHitsLine(li, in->frac, false);
+    if (li->frontsector->ceilingheight != li->backsector->ceilingheight &&
+        slopeOf(static_cast<int64_t>(opentop) - shootz, dist) < aimslope)
+      return shotHitsLine(li, in->frac, true);
+    if (blockedBy3DFloors(li, dist)) return shotHitsLine(li, in->frac, false);
+    lastz = fireHeight(dist);
+    return true;
+  }
+
+  MapObject* const th = in->d.thing;
+  if (th == shootthing || P_MobjRemoved(th) || !(th->flags & MF_SHOOTABLE)) return true;
+  if (slopeOf(static_cast<int64_t>(th->z) + th->height - shootz, dist) < aimslope) return true;
+  if (slopeOf(static_cast<int64_t>(th->z) - shootz, dist) > aimslope) return true;
+  for (const FakeFloor* ff = th->subsector->sector->ffloors; ff; ff = ff->next) {
+    if (!solid3D(ff)) continue;
+    if (dir < 0 && *ff->topheight < lastz && *ff->topheight > static_cast<int64_t>(th->z) + th->height) return true;
+    if (dir > 0 && *ff->bottomheight > lastz && *ff->bottomheight < th->z) return true;
+  }
+
+  const Fixed frac = in->frac - slopeOf(10 * FRACUNIT, attackrange);
+  const Fixed x = static_cast<Fixed>(trace.x + mul64(trace.dx, frac));
+  const Fixed y = static_cast<Fixed>(trace.y + mul64(trace.dy, frac));
+  const Fixed z = fireHeight(along(frac));
+  // The damage may start other traces: keep what the rest needs.
+  MapObject* const shooter = shootthing;
+  const int32_t damage = la_damage;
+  const Fixed dx = trace.dx, dy = trace.dy;
+  const bool noblood = (th->flags & MF_NOBLOOD) != 0;
+
+  if (cv_classicblood.value) {
+    if (noblood)
+      P_SpawnPuff(x, y, z);
+    else
+      P_SpawnBlood(x, y, z, damage);
+  }
+  const int dealt = damage ? P_DamageMobj(th, shooter, shooter, damage) : 0;
+  if (demoversion > 124 && !cv_classicblood.value) {
+    if (noblood)
+      P_SpawnPuff(x, y, z);
+    else if (dealt)
+      P_SpawnBloodSplats(x, y, z, damage, dx, dy);
+    else
+      P_SpawnBlood(x, y, z, damage);
+  }
+  return false;
+}
+
+void P_LineAttack(MapObject* thing, Angle angle, Fixed distance, Fixed slope, int32_t damage) {
+  shootthing = thing;
+  la_damage = damage;
+  const TraceEnd end = traceEnd(thing, angle, distance);
+  const int64_t middle = static_cast<int64_t>(thing->z) + (thing->height >> 1);
+  shootz = lastz = static_cast<Fixed>(middle + 8 * FRACUNIT);
+  if (thing->flags2 & MF2_FEETCLIPPED) shootz = static_cast<Fixed>(middle - 2 * FRACUNIT);
+  attackrange = distance;
+  aimslope = slope;
+  tmthing = thing;
+
+  std::vector<Line*> specials;
+  std::vector<Line*>* const outer = shotLines;
+  shotLines = &specials;
+  P_PathTraverse(thing->x, thing->y, end.x2, end.y2, TRAVERSE_LINES | TRAVERSE_THINGS, PTR_ShootTraverse);
+  shotLines = outer;
+  for (Line* li : specials) {
+    if (P_MobjRemoved(thing)) break;
+    P_ShootSpecialLine(thing, li);
+  }
+}
+
+bool PTR_UseTraverse(Intercept* in) {
+  tmthing = nullptr;
+  Line* const li = in->d.line;
+  MapObject* const user = usething;
+  if (!li->special) {
+    P_LineOpening(li);
+    if (openrange > 0) return true;
+    S_StartSound(user, sfx_noway);
+    return false;
+  }
+  if (P_PointOnLineSide(user->x, user->y, li) == 1) return false;
+  P_UseSpecialLine(user, li, 0);
+  usething = user;  // the special may have used lines of its own
+  return tarvsupport && (li->flags & ML_PASSUSE) && !P_MobjRemoved(user);
+}
+
+void P_UseLines(Player* player) {
+  MapObject* const mo = player ? player->mo : nullptr;
+  if (!mo) return;
+  usething = mo;
+  const int fine = static_cast<int>(mo->angle >> ANGLETOFINESHIFT);
+  const int64_t units = USERANGE >> FRACBITS;
+  P_PathTraverse(mo->x, mo->y, static_cast<Fixed>(mo->x + units * finecosine[fine]),
+                 static_cast<Fixed>(mo->y + units * finesine[fine]), TRAVERSE_LINES, PTR_UseTraverse);
+}
+
+bool PIT_RadiusAttack(MapObject* thing) {
+  // The explosion is read once: a victim that explodes at once runs an
+  // explosion of its own through these globals.
+  MapObject* const spot = bombspot;
+  MapObject* const source = bombsource;
+  const int32_t damage = bombdamage;
+  if (!(thing->flags & MF_SHOOTABLE) || thing->type == MT_SPIDER || thing->type == MT_CYBORG) return true;
+
+  const int64_t dx = std::llabs(static_cast<int64_t>(thing->x) - spot->x);
+  const int64_t dy = std::llabs(static_cast<int64_t>(thing->y) - spot->y);
+  int64_t dist = (dx > dy ? dx : dy) - thing->radius;
+  if (!cv_classicrocketblast.value) {
+    const int64_t dz = std::llabs(static_cast<int64_t>(thing->z) + (thing->height >> 1) - spot->z);
+    if (dz > dist) dist = dz;
+  }
+  dist >>= FRACBITS;
+  if (dist < 0) dist = 0;
+  if (dist >= damage) return true;
+
+  if (spot->z < thing->floorz && spot->ceilingz < thing->z) return true;
+  if (spot->z > thing->ceilingz && thing->z < spot->floorz) return true;
+  if (!P_CheckSight(thing, spot)) return true;
+
+  const int32_t dealt = static_cast<int32_t>(damage - dist);
+  const Fixed sx = spot->x, sy = spot->y;
+  const int done = P_DamageMobj(thing, spot, source, dealt);
+  if (done && !(thing->flags & MF_NOBLOOD) && demoversion > 128) {
+    Fixed mx = 0, my = 0;
+    if (dist >= 1) {
+      mx = static_cast<Fixed>((static_cast<int64_t>(thing->x) - sx) / dist);
+      my = static_cast<Fixed>((static_cast<int64_t>(thing->y) - sy) / dist);
+    }
+    P_SpawnBloodSplats(thing->x, thing->y, thing->z, dealt, mx, my);
+  }
+  bombspot = spot;
+  bombsource = source;
+  bombdamage = damage;
+  return true;
+}
+
+void P_RadiusAttack(MapObject* spot, MapObject* source, int32_t damage) {
+  if (!spot || damage <= 0) return;
+  // The reach, widened by the largest radius: a thing is hit up to damage
+  // units from its edge. Kept in 64 bits and within the map.
+  int64_t reach = (static_cast<int64_t>(damage) << FRACBITS) + MAXRADIUS;
+  if (reach > MAXINT) reach = MAXINT;
+  auto cell = [](int64_t v, Fixed origin) {
+    int64_t c = (v - origin) >> MAPBLOCKSHIFT;
+    return static_cast<int>(c < -1 ? -1 : c > 1 << 16 ? 1 << 16 : c);
+  };
+  const int yh = cell(static_cast<int64_t>(spot->y) + reach, bmaporgy);
+  const int yl = cell(static_cast<int64_t>(spot->y) - reach, bmaporgy);
+  const int xh = cell(static_cast<int64_t>(spot->x) + reach, bmaporgx);
+  const int xl = cell(static_cast<int64_t>(spot->x) - reach, bmaporgx);
+  for (int y = (yl < 0 ? 0 : yl); y <= yh && y < bmapheight; ++y) {
+    for (int x = (xl < 0 ? 0 : xl); x <= xh && x < bmapwidth; ++x) {
+      bombspot = spot;
+      bombsource = source;
+      bombdamage = damage;
+      P_BlockThingsIterator(x, y, PIT_RadiusAttack);
+    }
+  }
+}

@@ -8,6 +8,15 @@
 
 // ---- Position checks ----------------------------------------------------------
 
+// Where the position and height checks hand out damage and pickups. The
+// entries start as the engine's own functions; tests put recorders in their
+// place.
+struct MapHooks {
+  int (*damage)(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage);
+  void (*touch)(MapObject* special, MapObject* toucher);
+};
+extern MapHooks p_maphooks;
+
 // The check state: valid until the next check.
 extern MapObject* tmthing;
 extern uint32_t tmflags;
@@ -112,17 +121,35 @@ bool PIT_ChangeSector(MapObject* thing);
 bool P_ChangeSector(Sector* sector, bool crunch);
 bool P_CheckSector(Sector* sector, bool crunch);
 
-// ---- Actions ---------------------------------------------------------------------------
+// ---- Aiming, hitscan attacks, use and radius damage ---------------------------------
 
+// The trace state of the last aim, shot, use or explosion. The aiming
+// window (topslope, bottomslope) is shared with the sight code.
+extern MapObject* shootthing;
+extern Fixed shootz;
+extern Fixed lastz;
+extern Fixed attackrange;
+extern Fixed aimslope;
+extern MapObject* linetarget;  // what the last aim found, or null
+extern int32_t la_damage;
+extern MapObject* usething;
+extern MapObject* bombspot;
+extern MapObject* bombsource;
+extern int32_t bombdamage;
+
+
+// The slope to the first shootable thing within the aiming window, 0 when
+// there is none (then linetarget is null).
+Fixed P_AimLineAttack(MapObject* thing, Angle angle, Fixed distance);
+// A hitscan shot along a slope: damages the first thing it meets, or
+// leaves a puff and a mark on the wall.
+void P_LineAttack(MapObject* thing, Angle angle, Fixed distance, Fixed slope, int32_t damage);
 // The use action of a player: presses the special line in front of it.
 void P_UseLines(Player* player);
-
-// The thing the last aim or shot found (null: none) and the range used.
-extern MapObject* linetarget;
-extern Fixed attackrange;
-// The slope to the thing found along angle within distance, or 0.
-Fixed P_AimLineAttack(MapObject* thing, Angle angle, Fixed distance);
-// A hitscan shot along angle and slope.
-void P_LineAttack(MapObject* thing, Angle angle, Fixed distance, Fixed slope, int32_t damage);
-// An explosion of damage at the spot's position, credited to source.
+// Damages everything near the spot that can see it.
 void P_RadiusAttack(MapObject* spot, MapObject* source, int32_t damage);
+
+bool PTR_AimTraverse(Intercept* in);
+bool PTR_ShootTraverse(Intercept* in);
+bool PTR_UseTraverse(Intercept* in);
+bool PIT_RadiusAttack(MapObject* thing);

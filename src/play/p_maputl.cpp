@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "core/console.h"
 #include "platform/i_system.h"
@@ -343,17 +344,27 @@ bool PIT_AddThingIntercepts(MapObject* thing) {
 }
 
 bool P_TraverseIntercepts(TraverseFunc func, Fixed maxfrac) {
-  for (ptrdiff_t count = intercept_p - intercepts; count > 0; --count) {
+  // The walk keeps its own copy of the crossings and of the trace line: a
+  // callback may start another trace (a shot that starts a script, blood
+  // sprayed from a hit), which refills and may move the shared array and
+  // replaces the trace.
+  std::vector<Intercept> own(intercepts, intercept_p);
+  const DivLine line = trace;
+  const bool early = earlyout;
+  for (size_t count = own.size(); count > 0; --count) {
     Fixed dist = MAXINT;
     Intercept* in = nullptr;
-    for (Intercept* scan = intercepts; scan < intercept_p; ++scan) {
-      if (scan->frac < dist) {
-        dist = scan->frac;
-        in = scan;
+    for (Intercept& scan : own) {
+      if (scan.frac < dist) {
+        dist = scan.frac;
+        in = &scan;
       }
     }
     if (!in || dist > maxfrac) return true;
-    if (!func(in)) return false;
+    const bool goOn = func(in);
+    trace = line;
+    earlyout = early;
+    if (!goOn) return false;
     in->frac = MAXINT;
   }
   return true;

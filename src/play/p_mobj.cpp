@@ -27,6 +27,9 @@
 #include "core/sounds.h"
 #include "front/st_stuff.h"
 #include "core/z_zone.h"
+#include "core/tables.h"
+#include "render/r_splats.h"
+#include "play/p_sight.h"
 
 MapThing* itemrespawnque[ITEMQUESIZE];
 Tic itemrespawntime[ITEMQUESIZE];
@@ -41,6 +44,19 @@ int32_t totalitems = 0;
 
 int32_t seenstate_tab[NUMSTATES];
 int32_t recursion = 0;
+
+namespace {
+
+// The mobjinfo row of an editor number; editor numbers of 0 and below name
+// nothing (a 65535 in a map reads as -1, the mark of rows never placed).
+int typeOfEditorNumber(int32_t ednum) {
+  if (ednum <= 0) return -1;
+  for (int i = 0; i < NUMMOBJTYPES; ++i)
+    if (mobjinfo[i].brakednum == ednum) return i;
+  return -1;
+}
+
+}  // namespace
 
 void P_SpawnMapThing(MapThing* mthing) {
   if (!mthing || mthing->type == 0) return;
@@ -69,9 +85,8 @@ void P_SpawnMapThing(MapThing* mthing) {
   const int skillbit = gameskill <= 0 ? 1 : gameskill >= 4 ? 4 : 1 << (gameskill - 1);
   if (!(options & skillbit)) return;
 
-  int type = 0;
-  while (type < NUMMOBJTYPES && mobjinfo[type].brakednum != mthing->type) ++type;
-  if (type == NUMMOBJTYPES) {
+  const int type = typeOfEditorNumber(mthing->type);
+  if (type < 0) {
     CONS_Printf("\2P_SpawnMapThing: Unknown type %i at (%i, %i)\n", mthing->type, mthing->x, mthing->y);
     return;
   }
@@ -94,7 +109,6 @@ void P_SpawnMapThing(MapThing* mthing) {
 }
 
 
-void P_RespawnWeapons() {}
 
 void P_SpawnPlayer(MapThing* mthing) {
   if (!mthing) I_Error("P_SpawnPlayer: mthing is NULL!\n");
@@ -609,14 +623,377 @@ int32_t P_MobjFlagsExtendedToNatural(MapObject* mobj) {
   return applied;
 }
 
-// ---- Movement, missiles and spawning: bodies arrive with those modules -------------------
+// ---- Missiles ---------------------------------------------------------------------
 
-// Weak until missiles and splashes are built, so the movement tests can
-// stand in for them and record the calls.
-__attribute__((weak)) void P_ExplodeMissile(MapObject*) {}
-__attribute__((weak)) void P_SpawnSplash(MapObject*, Fixed) {}
-void P_RespawnSpecials() {}
-void P_SpawnBloodSplats(Fixed, Fixed, Fixed, int32_t, Fixed, Fixed) {}
 int32_t PuffType = MT_PUFF;
-MapObject* P_SpawnMissile(MapObject*, MapObject*, int32_t) { return nullptr; }
-void P_SpawnPuff(Fixed, Fixed, Fixed) {}
+MapObject* bloodthing = nullptr;
+Fixed bloodspawnpointx = 0;
+Fixed bloodspawnpointy = 0;
+
+namespace {
+
+// Tics a missile of `speed` needs for `dist`: at least one; a type patched
+// to no speed counts as arriving at once.
+int64_t ticsFor(int64_t dist, int32_t speed) {
+  if (speed <= 0) return 1;
+  const int64_t t = dist / speed;
+  return t < 1 ? 1 : t;
+}
+
+// Longest lead of a predicted shot: five seconds.
+constexpr int64_t MAXLEAD = 5 * TICRATE;
+
+Fixed missileHeight(const MapObject* source) {
+  return static_cast<Fixed>(static_cast<int64_t>(source->z) + ((source->flags2 & MF2_FEETCLIPPED) ? 22 : 32) * FRACUNIT);
+}
+
+MapObject* spawnMissileAt(MapObject* source, int32_t type) {
+  MapObject* const th = P_SpawnMobj(source->x, source->y, missileHeight(source), type);
+  if (th->info->seesound) S_StartSound(th, th->info->seesound);
+  P_SetTarget(&th->target, source);
+  return th;
+}
+
+void shortenTics(MapObject* mo) {
+  mo->tics -= P_Random() & 3;
+  if (mo->tics < 1) mo->tics = 1;
+}
+
+// The missile, or null when it exploded at once under the newer rules.
+MapObject* launched(MapObject* th) {
+  if (!P_CheckMissileSpawn(th) && demoversion > 130) return nullptr;
+  return th;
+}
+
+Fixed clampToMap(int64_t v, Fixed origin, int cells) {
+  const int64_t lo = origin;
+  const int64_t hi = static_cast<int64_t>(origin) + (static_cast<int64_t>(cells) << MAPBLOCKSHIFT) - 1;
+  return static_cast<Fixed>(v < lo ? lo : v > hi ? hi : v);
+}
+
+}  // namespace
+
+MapObject* P_SpawnMissile(MapObject* source, MapObject* dest, int32_t type) {
+  if (!source || !dest) {
+    CONS_Printf("WARNING - P_SpawnMissile: source %p, dest %p (%s:%i).\n", static_cast<void*>(source),
+                static_cast<void*>(dest), "src/p_mobj", __LINE__);
+    return nullptr;
+  }
+  MapObject* const th = spawnMissileAt(source, type);
+  const int32_t speed = th->info->speed;
+
+  Angle an;
+  if (!cv_predictingmonsters.value) {
+    an = R_PointToAngle2(source->x, source->y, dest->x, dest->y);
+    if (dest->flags & MF_SHADOW) an += static_cast<Angle>(P_SignedRandom() << 20);
+    th->angle = an;
+    th->momx = FixedMul(speed, finecosine[an >> ANGLETOFINESHIFT]);
+    th->momy = FixedMul(speed, finesine[an >> ANGLETOFINESHIFT]);
+    const int64_t tics = ticsFor(P_AproxDistance(dest->x - source->x, dest->y - source->y), speed);
+    th->momz = static_cast<Fixed>((static_cast<int64_t>(dest->z) - source->z) / tics);
+  } else {
+    // Lead the target: where will it be when the missile gets there? The
+    // lead is capped, so slow missiles do not search for ever.
+    const int64_t t1 = ticsFor(P_AproxDistance(dest->x - source->x, dest->y - source->y), speed);
+    const int64_t t1c = t1 > MAXLEAD ? MAXLEAD : t1;
+    const Fixed ax = clampToMap(dest->x + t1c * dest->momx, bmaporgx, bmapwidth);
+    const Fixed ay = clampToMap(dest->y + t1c * dest->momy, bmaporgy, bmapheight);
+    int64_t t = ticsFor(P_AproxDistance(ax - source->x, ay - source->y), speed);
+    if (t > MAXLEAD) t = MAXLEAD;
+    int64_t n = t;
+    Fixed px = dest->x, py = dest->y;
+    for (; n >= 1; n -= 4) {
+      px = clampToMap(dest->x + n * dest->momx, bmaporgx, bmapwidth);
+      py = clampToMap(dest->y + n * dest->momy, bmaporgy, bmapheight);
+      const Fixed pz = static_cast<Fixed>(dest->z + n * dest->momz);
+      if (P_CheckSight2(source, dest, px, py, pz)) break;
+    }
+    if (n < 1) {
+      n = 1;
+      px = clampToMap(dest->x + dest->momx, bmaporgx, bmapwidth);
+      py = clampToMap(dest->y + dest->momy, bmaporgy, bmapheight);
+    }
+    const Sector* const sec = R_PointInSubsector(px, py)->sector;
+    int64_t aimz = dest->z + n * static_cast<int64_t>(dest->momz);
+    const int64_t top = static_cast<int64_t>(sec->ceilingheight) - dest->height;
+    if (aimz > top) aimz = top;
+    if (aimz < sec->floorheight) aimz = sec->floorheight;
+    an = R_PointToAngle2(source->x, source->y, px, py);
+    if (dest->flags & MF_SHADOW) an += static_cast<Angle>(P_SignedRandom() << 20);
+    th->angle = an;
+    th->momx = FixedMul(speed, finecosine[an >> ANGLETOFINESHIFT]);
+    th->momy = FixedMul(speed, finesine[an >> ANGLETOFINESHIFT]);
+    th->momz = static_cast<Fixed>((aimz - source->z) / n);
+  }
+  return launched(th);
+}
+
+MapObject* P_SPMAngle(MapObject* source, int32_t type, Angle angle) {
+  Player* const player = source->player;
+  const bool autoaim = (player && player->autoaim && cv_allowautoaim.value) || cv_forceautoaim.value;
+  Angle an = angle;
+  Fixed slope = 0;
+  if (autoaim) {
+    constexpr Fixed AIMRANGE = 1024 * FRACUNIT;
+    slope = P_AimLineAttack(source, an, AIMRANGE);
+    if (!linetarget) {
+      an = angle + (1u << 26);
+      slope = P_AimLineAttack(source, an, AIMRANGE);
+      if (!linetarget) {
+        an = angle - (1u << 26);
+        slope = P_AimLineAttack(source, an, AIMRANGE);
+      }
+      if (!linetarget) {
+        an = angle;
+        slope = 0;
+      }
+    }
+    if (!linetarget && player) {
+      if (demoversion >= 128)
+        slope = finesine[(static_cast<Angle>(player->aiming) >> ANGLETOFINESHIFT) & FINEMASK];
+      else
+        slope = static_cast<Fixed>((static_cast<uint32_t>(player->aiming) << 16) / 160);
+    }
+  }
+
+  MapObject* const th = spawnMissileAt(source, type);
+  const int32_t speed = th->info->speed;
+  th->angle = an;
+  th->momx = FixedMul(speed, finecosine[an >> ANGLETOFINESHIFT]);
+  th->momy = FixedMul(speed, finesine[an >> ANGLETOFINESHIFT]);
+  if (demoversion >= 128 && player) {
+    const Fixed pitch = finecosine[(static_cast<Angle>(player->aiming) >> ANGLETOFINESHIFT) & FINEMASK];
+    th->momx = FixedMul(th->momx, pitch);
+    th->momy = FixedMul(th->momy, pitch);
+  }
+  th->momz = FixedMul(speed, slope);
+  return launched(th);
+}
+
+MapObject* P_SpawnMissileAngle(MapObject* source, int32_t type, Angle angle, Fixed momz) {
+  if (!source) return nullptr;
+  MapObject* const th = spawnMissileAt(source, type);
+  th->angle = angle;
+  th->momx = FixedMul(th->info->speed, finecosine[angle >> ANGLETOFINESHIFT]);
+  th->momy = FixedMul(th->info->speed, finesine[angle >> ANGLETOFINESHIFT]);
+  th->momz = momz;
+  return P_CheckMissileSpawn(th) ? th : nullptr;
+}
+
+bool P_CheckMissileSpawn(MapObject* th) {
+  shortenTics(th);
+  // Half a step out, so a missile fired point-blank meets what is in front.
+  th->x += th->momx >> 1;
+  th->y += th->momy >> 1;
+  th->z += th->momz >> 1;
+  if (!P_TryMove(th, th->x, th->y, false)) {
+    if (!P_MobjRemoved(th)) P_ExplodeMissile(th);
+    return false;
+  }
+  return true;
+}
+
+void P_ExplodeMissile(MapObject* mo) {
+  mo->momx = mo->momy = mo->momz = 0;
+  if (P_SetMobjState(mo, mobjinfo[mo->type].deathstate)) shortenTics(mo);
+  mo->flags &= ~MF_MISSILE;
+  if (mo->info->deathsound) S_StartSound(mo, mo->info->deathsound);
+}
+
+int32_t P_FaceMobj(MapObject* source, MapObject* target, Angle* delta) {
+  const Angle angle1 = source->angle;
+  const Angle angle2 = R_PointToAngle2(source->x, source->y, target->x, target->y);
+  if (angle2 > angle1) {
+    const Angle diff = angle2 - angle1;
+    if (diff > ANG180) {
+      *delta = 0xFFFFFFFFu - diff;
+      return 0;
+    }
+    *delta = diff;
+    return 1;
+  }
+  const Angle diff = angle1 - angle2;
+  if (diff > ANG180) {
+    *delta = 0xFFFFFFFFu - diff;
+    return 1;
+  }
+  *delta = diff;
+  return 0;
+}
+
+bool P_SeekerMissile(MapObject* actor, Angle thresh, Angle turnMax) {
+  MapObject* const target = actor->tracer;
+  if (!target) return false;
+  if (P_MobjRemoved(target) || !(target->flags & MF_SHOOTABLE)) {
+    P_SetTarget(&actor->tracer, nullptr);
+    return false;
+  }
+  Angle delta;
+  const int32_t dir = P_FaceMobj(actor, target, &delta);
+  if (delta > thresh) {
+    delta >>= 1;
+    if (delta > turnMax) delta = turnMax;
+  }
+  if (dir)
+    actor->angle += delta;
+  else
+    actor->angle -= delta;
+  const int fine = static_cast<int>(actor->angle >> ANGLETOFINESHIFT);
+  const int32_t speed = actor->info->speed;
+  actor->momx = FixedMul(speed, finecosine[fine]);
+  actor->momy = FixedMul(speed, finesine[fine]);
+  if (static_cast<int64_t>(actor->z) + actor->height < target->z ||
+      static_cast<int64_t>(target->z) + target->height < actor->z) {
+    const int64_t tics = ticsFor(P_AproxDistance(target->x - actor->x, target->y - actor->y), speed);
+    const int64_t dz = (static_cast<int64_t>(target->z) + (target->height >> 1)) -
+                       (static_cast<int64_t>(actor->z) + (actor->height >> 1));
+    actor->momz = static_cast<Fixed>(dz / tics);
+  }
+  return true;
+}
+
+// ---- Puffs, blood, splashes and smoke --------------------------------------------------
+
+void P_SpawnPuff(Fixed x, Fixed y, Fixed z) {
+  z += P_SignedRandom() << 10;
+  MapObject* const th = P_SpawnMobj(x, y, z, PuffType);
+  if (PuffType != MT_PUFF) return;
+  th->momz = FRACUNIT;
+  shortenTics(th);
+  // A melee blow makes the small puff.
+  if (attackrange == 64 * FRACUNIT) P_SetMobjState(th, S_PUFF3);
+}
+
+void P_SpawnBlood(Fixed x, Fixed y, Fixed z, int32_t damage) {
+  z += P_SignedRandom() << 10;
+  MapObject* const th = P_SpawnMobj(x, y, z, MT_BLOOD);
+  if (!cv_classicblood.value) {
+    th->momx = P_SignedRandom() << 12;
+    th->momy = P_SignedRandom() << 12;
+  }
+  th->momz = 2 * FRACUNIT;
+  shortenTics(th);
+  bloodthing = th;
+  if (damage <= 12 && damage >= 9)
+    P_SetMobjState(th, S_BLOOD2);
+  else if (damage < 9)
+    P_SetMobjState(th, S_BLOOD3);
+}
+
+bool PTR_BloodTraverse(Intercept* in) {
+  if (!in->isaline) return true;
+  Line* const li = in->d.line;
+  const Fixed base = bloodthing ? bloodthing->z : 0;
+  const Fixed z = static_cast<Fixed>(static_cast<int64_t>(base) + (P_SignedRandom() << 13));
+  if ((li->flags & ML_TWOSIDED) && li->frontsector && li->backsector) {
+    tmthing = nullptr;
+    P_LineOpening(li);
+    const bool underTop = li->frontsector->ceilingheight == li->backsector->ceilingheight || z <= opentop;
+    const bool overBottom = li->frontsector->floorheight == li->backsector->floorheight || z >= openbottom;
+    if (underTop && overBottom) return true;
+  }
+  DivLine lineline;
+  P_MakeDivline(li, &lineline);
+  const Fixed where = P_InterceptVector(&lineline, &trace);
+  R_AddWallSplat(li, P_PointOnLineSide(bloodspawnpointx, bloodspawnpointy, li), "BLUDC0", z, where, 2);
+  return false;
+}
+
+void P_SpawnBloodSplats(Fixed x, Fixed y, Fixed z, int32_t damage, Fixed dx, Fixed dy) {
+  P_SpawnBlood(x, y, z, damage);
+  if (demoversion < 129) return;
+  MapObject* const blood = bloodthing;
+  Angle base = 0;
+  int spread = 2;
+  if (dx || dy) {
+    base = R_PointToAngle2(0, 0, dx, dy);
+    spread = 1;
+  }
+  const int count = damage / 3 < 20 ? damage / 3 + 1 : 20;
+  // The spray reaches 6 units per point of damage, within what one trace
+  // can walk.
+  const int64_t reach = damage > 1360 ? 8160 : 6 * static_cast<int64_t>(damage < 0 ? 0 : damage);
+  for (int i = 0; i < count; ++i) {
+    bloodspawnpointx = x;
+    bloodspawnpointy = y;
+    bloodthing = blood;
+    const int fine =
+        (static_cast<int>(base >> ANGLETOFINESHIFT) + ((P_Random() & 255) - 128) * spread * 16) & FINEMASK;
+    P_PathTraverse(x, y, static_cast<Fixed>(x + reach * finecosine[fine]),
+                   static_cast<Fixed>(y + reach * finesine[fine]), TRAVERSE_LINES, PTR_BloodTraverse);
+  }
+}
+
+void P_SpawnSplash(MapObject* mo, Fixed z) {
+  if (demoversion <= 124) return;
+  if (z < mo->z || z > static_cast<int64_t>(mo->z) + mo->height) return;
+  MapObject* const th = P_SpawnMobj(mo->x + 1, mo->y + 1, z, MT_SPLASH);
+  S_StartSound(th, sfx_gloop);
+  shortenTics(th);
+}
+
+void P_SpawnSmoke(Fixed x, Fixed y, Fixed z) {
+  if (demoversion <= 124) return;
+  const int rx = P_Random() & 8;
+  const int ry = P_Random() & 8;
+  const int rz = P_Random() & 3;
+  MapObject* const th = P_SpawnMobj(x - 4 * FRACUNIT - rx * FRACUNIT, y - 4 * FRACUNIT - ry * FRACUNIT,
+                                    z + rz * FRACUNIT, MT_SMOK);
+  th->momz = FRACUNIT;
+  shortenTics(th);
+}
+
+void A_ContMobjSound(MapObject*) {}
+
+// ---- Item respawn ----------------------------------------------------------------------
+
+namespace {
+
+void respawnItem(MapThing* mthing) {
+  const Fixed x = mthing->x * FRACUNIT;
+  const Fixed y = mthing->y * FRACUNIT;
+  const bool zgiven = (mthing->options & MTF_ZGIVEN) != 0;
+  MapObject* mo = P_SpawnMobj(x, y, zgiven ? mthing->z * FRACUNIT : R_PointInSubsector(x, y)->sector->floorheight,
+                              MT_IFOG);
+  S_StartSound(mo, sfx_itmbk);
+  const int type = typeOfEditorNumber(mthing->type);
+  if (type < 0) return;
+  const Fixed z = (static_cast<uint32_t>(mobjinfo[type].flags) & MF_SPAWNCEILING) ? SPAWN_ONCEILING
+                  : zgiven                                                        ? mthing->z * FRACUNIT
+                                                                                  : SPAWN_ONFLOOR;
+  mo = P_SpawnMobj(x, y, z, type);
+  mo->spawnpoint = mthing;
+  mthing->mobj = mo;
+  mo->angle = ANG45 * static_cast<Angle>(mthing->angle / 45);
+}
+
+bool isWeaponNumber(int32_t ednum) { return ednum == 82 || (ednum >= 2001 && ednum <= 2006); }
+
+}  // namespace
+
+void P_RespawnSpecials() {
+  if (!cv_respawnitem.value || iquehead == iquetail) return;
+  const int64_t waited = static_cast<int64_t>(leveltime) - static_cast<int64_t>(itemrespawntime[iquetail]);
+  if (waited < static_cast<int64_t>(cv_respawnitemtime.value) * TICRATE) return;
+  MapThing* const mthing = itemrespawnque[iquetail];
+  if (!mthing)
+    CONS_Printf("Warning: couldn't respawn a thing. This is a known bug with QX and saved games.\n");
+  else
+    respawnItem(mthing);
+  iquetail = (iquetail + 1) & (ITEMQUESIZE - 1);
+}
+
+void P_RespawnWeapons() {
+  int kept = iquetail;
+  for (int i = iquetail; i != iquehead; i = (i + 1) & (ITEMQUESIZE - 1)) {
+    MapThing* const mthing = itemrespawnque[i];
+    if (mthing && isWeaponNumber(mthing->type)) {
+      respawnItem(mthing);
+      continue;
+    }
+    itemrespawnque[kept] = mthing;
+    itemrespawntime[kept] = itemrespawntime[i];
+    kept = (kept + 1) & (ITEMQUESIZE - 1);
+  }
+  iquehead = kept;
+}

@@ -274,25 +274,55 @@ extern ConsoleVariable cv_respawnmonsterstime;
 // Old blood behaviour.
 extern ConsoleVariable cv_classicblood;
 
-// ---- Movement, missiles and spawning (bodies arrive with those modules) ------
+// ---- Movement -------------------------------------------------------------------
 
 // Height above the floor of a bobbing thing by phase.
 extern const Fixed FloatBobOffsets[64];
 void P_XYMovement(MapObject* mobj);
 void P_ZMovement(MapObject* mobj);
 void P_MobjCheckWater(MapObject* mobj);
+
+// ---- Missiles, puffs, blood, splashes and item respawn ------------------------------
+
+struct Intercept;
+
+// Type of the next hitscan puff; every hitscan attack sets it first.
+extern int32_t PuffType;
+// The last blood spawned, and the origin of the current blood spray.
+extern MapObject* bloodthing;
+extern Fixed bloodspawnpointx;
+extern Fixed bloodspawnpointy;
+
+
+// A monster's missile from source toward dest; null when nothing was
+// spawned or it exploded at once.
+MapObject* P_SpawnMissile(MapObject* source, MapObject* dest, int32_t type);
+// A player's missile at an angle, auto-aimed when the settings allow.
+MapObject* P_SPMAngle(MapObject* source, int32_t type, Angle angle);
+// A missile at a given angle and vertical speed.
+MapObject* P_SpawnMissileAngle(MapObject* source, int32_t type, Angle angle, Fixed momz);
+// Moves a new missile half a step out; false when it exploded there.
+bool P_CheckMissileSpawn(MapObject* missile);
 // A missile that hit something stops and explodes.
 void P_ExplodeMissile(MapObject* mobj);
+// Turns a missile toward its tracer by at most maxturn; false without one.
+bool P_SeekerMissile(MapObject* missile, Angle threshold, Angle maxturn);
+// The smaller turn from source's angle toward target into *delta; 1 when
+// it is toward larger angles.
+int32_t P_FaceMobj(MapObject* source, MapObject* target, Angle* delta);
+
+// The puff of a hitscan shot at a point.
+void P_SpawnPuff(Fixed x, Fixed y, Fixed z);
+// Blood of a hit at a point.
+void P_SpawnBlood(Fixed x, Fixed y, Fixed z, int32_t damage);
+// Blood and its decals on the walls near a hit, sprayed along (dx, dy).
+void P_SpawnBloodSplats(Fixed x, Fixed y, Fixed z, int32_t damage, Fixed dx, Fixed dy);
+bool PTR_BloodTraverse(Intercept* in);
 // A splash of water where the object meets the surface at height z.
 void P_SpawnSplash(MapObject* mobj, Fixed z);
+// Smoke of a damaging floor.
+void P_SpawnSmoke(Fixed x, Fixed y, Fixed z);
 // Items picked up in a game with item respawn come back (every tic).
 void P_RespawnSpecials();
-// Blood decals on the walls near a hit.
-void P_SpawnBloodSplats(Fixed x, Fixed y, Fixed z, int32_t damage, Fixed dx, Fixed dy);
-// The object type the next hitscan puff is made of.
-extern int32_t PuffType;
-// A missile of `type` from source aimed at dest; null when it exploded at
-// once (or none was made).
-MapObject* P_SpawnMissile(MapObject* source, MapObject* dest, int32_t type);
-// A hitscan puff at a point.
-void P_SpawnPuff(Fixed x, Fixed y, Fixed z);
+// Does nothing.
+void A_ContMobjSound(MapObject* actor);

@@ -22,5 +22,5 @@ void A_BFGsound(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_FireBFG(Player* /*player*/, WeaponSprite* /*psp*/) {}
 void A_BFGSpray(MapObject* /*mo*/) {}
 void P_SetupPsprites(Player* /*player*/) {}
-void VerifFavoritWeapon(Player* /*player*/) {}
 void P_MovePsprites(Player*) {}
+void P_DropWeapon(Player* /*player*/) {}

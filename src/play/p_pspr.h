@@ -30,7 +30,7 @@ void A_BFGSpray(MapObject* mo);
 
 // Puts the ready weapon's sprite up on a new body.
 void P_SetupPsprites(Player* player);
-// Takes the owned weapon of highest priority in hand.
-void VerifFavoritWeapon(Player* player);
 // Advances the weapon sprites by one tic.
 void P_MovePsprites(Player* player);
+// Lowers the weapon of a dying player.
+void P_DropWeapon(Player* player);

@@ -322,5 +322,5 @@ int P_GetThingFloorType(MapObject*) { return 0; }
 // them and record the calls.
 __attribute__((weak)) void P_CrossSpecialLine(int, int, MapObject*) {}
 __attribute__((weak)) void P_ShootSpecialLine(MapObject*, Line*) {}
-void P_PlayerInSpecialSector(Player*) {}
 int P_UseSpecialLine(MapObject*, Line*, int) { return 0; }
+void P_PlayerInSpecialSector(Player*) {}

@@ -6,6 +6,7 @@
 
 #include "game/d_player.h"
 #include "p_world.h"
+#include "play/p_inter.h"
 
 using namespace playworld;
 
@@ -37,14 +38,17 @@ void P_CrossSpecialLine(int linenum, int side, MapObject* thing) {
   if (onCross) onCross(linenum);
 }
 void P_ShootSpecialLine(MapObject* thing, Line* line) { shots.emplace_back(thing, line); }
-int P_DamageMobj(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage) {
+
+namespace {
+int recordDamage(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage) {
   damages.push_back({target, inflictor, source, damage});
   return 1;
 }
-void P_TouchSpecialThing(MapObject* special, MapObject* toucher) {
+void recordTouch(MapObject* special, MapObject* toucher) {
   touches.emplace_back(special, toucher);
   if (onTouch) onTouch(special, toucher);
 }
+}  // namespace
 
 namespace {
 
@@ -69,12 +73,14 @@ struct MapTest : ::testing::Test {
     shots.clear();
     onCross = nullptr;
     onTouch = nullptr;
+    p_maphooks = {recordDamage, recordTouch};
     leveltime = 0;
     gamemap = 1;
   }
   void TearDown() override {
     onCross = nullptr;
     onTouch = nullptr;
+    p_maphooks = {P_DamageMobj, P_TouchSpecialThing};
   }
 };
 

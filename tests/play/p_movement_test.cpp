@@ -9,25 +9,33 @@
 
 using namespace playworld;
 
-// ---- Stand-ins for the missile and splash code, recording the calls ----
+// ---- Watching the real missile and splash code ----
 
 namespace {
-std::vector<MapObject*> explosions;
-std::vector<std::pair<MapObject*, Fixed>> splashes;
-// An explosion may end the missile (a death state of no frame) and the
+// A missile exploded when it lost its missile flag; the tests give missiles
+// a death state that lasts, or one whose action ends the missile and the
 // thing it hit.
-bool explosionRemoves = false;
+bool exploded(const MapObject* mo) { return !(mo->flags & MF_MISSILE); }
 MapObject* explosionKills = nullptr;
-}  // namespace
-
-void P_ExplodeMissile(MapObject* mo) {
-  explosions.push_back(mo);
-  mo->momx = mo->momy = mo->momz = 0;
-  mo->flags &= ~MF_MISSILE;
+void endBoth(MapObject* mo) {
   if (explosionKills) P_RemoveMobj(explosionKills);
-  if (explosionRemoves) P_RemoveMobj(mo);
+  P_RemoveMobj(mo);
 }
-void P_SpawnSplash(MapObject* mo, Fixed z) { splashes.emplace_back(mo, z); }
+constexpr int32_t ENDINGSTATE = S_TROO_STND2;
+void giveMissilesADeath(bool ending) {
+  mobjinfo[T_MISSILE].deathstate = ending ? ENDINGSTATE : TESTSTATE;
+  states[ENDINGSTATE] = StateDef{SPR_TROO, 0, -1, {endBoth}, ENDINGSTATE};
+}
+// Splashes spawned in the level, with their heights.
+std::vector<Fixed> splashHeights() {
+  std::vector<Fixed> out;
+  for (Thinker* t : ring()) {
+    auto* mo = reinterpret_cast<MapObject*>(t);
+    if (t->function == mobjThinkFunction() && mo->type == MT_SPLASH) out.push_back(mo->z);
+  }
+  return out;
+}
+}  // namespace
 
 namespace {
 
@@ -38,9 +46,6 @@ struct MovementTest : ::testing::Test {
   void SetUp() override {
     cv_gravity.value = FRACUNIT;  // the defaults of the registered variables
     cv_viewheight.value = 41;
-    explosions.clear();
-    splashes.clear();
-    explosionRemoves = false;
     explosionKills = nullptr;
     leveltime = 0;
   }
@@ -156,15 +161,15 @@ TEST_F(MovementTest, AMissileEndedByItsExplosionIsNotMovedOn) {
   // ends both; the second half would be free, but the missile is gone.
   loadRoom();
   MapObject* target = spawn(300, 128, T_SOLID);
+  giveMissilesADeath(true);
   MapObject* mo = spawn(262, 128, T_MISSILE, 20 * U);
   mo->momx = 30 * U;
-  explosionRemoves = true;
   explosionKills = target;
   P_XYMovement(mo);
-  ASSERT_EQ(explosions.size(), 1u);
+  ASSERT_TRUE(exploded(mo));
   EXPECT_TRUE(P_MobjRemoved(mo));
   EXPECT_EQ(mo->x, 262 * U);
-  EXPECT_TRUE(sectorThings(&sectors[0]).empty());
+  for (MapObject* left : sectorThings(&sectors[0])) EXPECT_EQ(left->type, MT_BLOOD);  // only the hit's blood
 }
 
 TEST_F(MovementTest, FloatersRiseAndSinkTowardTheirTarget) {
@@ -322,15 +327,14 @@ TEST_F(MovementTest, MissilesMeetingFloorsAndCeilings) {
     m.addRect(m.addSector({0, 128, "FLOOR", c.sky ? "F_SKY1" : "CEIL"}), 0, 0, 512, 256);
     load(m);
     defineTestTypes();
-    mobjinfo[T_MISSILE].deathstate = TESTSTATE;
+    giveMissilesADeath(false);
     demoversion = c.version;
-    explosions.clear();
     MapObject* mo = spawn(200, 128, T_MISSILE, c.z);
     mo->flags |= c.flags;
     mo->flags2 |= c.flags2;
     mo->momz = c.momz;
     P_ZMovement(mo);
-    EXPECT_EQ(explosions.size(), c.explodes ? 1u : 0u);
+    EXPECT_EQ(!c.removed && exploded(mo), c.explodes);
     EXPECT_EQ(P_MobjRemoved(mo), c.removed);
     if (!c.removed) {
       EXPECT_EQ(mo->momz, c.expectMomz);
@@ -381,21 +385,21 @@ TEST_F(MovementTest, MissilesVanishIntoOpenSkyAndExplodeElsewhere) {
     m.addRect(b, 256, 0, 512, 256);
     load(m);
     defineTestTypes();
-    explosions.clear();
+    giveMissilesADeath(false);
     MapObject* mo = spawn(230, 128, T_MISSILE, 100 * U);
     mo->momx = 20 * U;
     P_XYMovement(mo);
     EXPECT_EQ(P_MobjRemoved(mo), skyB);
-    EXPECT_EQ(explosions.size(), skyB ? 0u : 1u);
+    EXPECT_EQ(exploded(mo), !skyB);
   }
   // A plain wall: the missile explodes where it is.
   loadRoom();
-  explosions.clear();
+  giveMissilesADeath(false);
   MapObject* mo = spawn(500, 128, T_MISSILE, 40 * U);
   mo->momx = 20 * U;
   P_XYMovement(mo);
   EXPECT_FALSE(P_MobjRemoved(mo));
-  ASSERT_EQ(explosions.size(), 1u);
+  ASSERT_TRUE(exploded(mo));
   EXPECT_LE(mo->x, 504 * U);
 }
 
@@ -429,21 +433,27 @@ TEST_F(MovementTest, WaterBitsFollowTheSurfaceAndSplashOnEntry) {
       sectors[0].heightsec = c.heightsec;
       sectors[0].altheightsec = c.mode;
       sectors[1].floorheight = c.surface;
-      splashes.clear();
       MapObject* mo = spawn(128, 128, T_SOLID);  // 56 high, on the floor
       mo->eflags |= MFE_TOUCHWATER | MFE_UNDERWATER;  // left over: must be recomputed
       P_MobjCheckWater(mo);
       EXPECT_EQ(mo->eflags & (MFE_TOUCHWATER | MFE_UNDERWATER), c.expect);
-      EXPECT_TRUE(splashes.empty());  // it was in the water already
+      EXPECT_TRUE(splashHeights().empty());  // it was in the water already
 
       mo->eflags &= ~(MFE_TOUCHWATER | MFE_UNDERWATER);
       P_MobjCheckWater(mo);
-      const bool splash = c.expect && version <= 131;
-      ASSERT_EQ(splashes.size(), splash ? 1u : 0u);
+      // The splash shows where the surface meets the body (56 high).
+      const Fixed surface = c.floortype == FLOOR_WATER ? 0x4000 : c.surface;
+      const bool splash = c.expect && version <= 131 && surface <= 56 * U;
+      const std::vector<Fixed> heights = splashHeights();
+      ASSERT_EQ(heights.size(), splash ? 1u : 0u);
       if (splash) {
-        EXPECT_EQ(splashes[0].second, c.floortype == FLOOR_WATER ? 0x4000 : c.surface);
+        EXPECT_EQ(heights[0], surface);
       }
       P_RemoveMobj(mo);
+      for (Thinker* t : ring()) {
+        auto* other = reinterpret_cast<MapObject*>(t);
+        if (t->function == mobjThinkFunction() && other->type == MT_SPLASH) P_RemoveMobj(other);
+      }
     }
   }
   sectors[0].heightsec = -1;
