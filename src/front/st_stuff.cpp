@@ -41,3 +41,6 @@ int ST_PlayerFrags(int p) {
   }
   return frags;
 }
+
+void ST_loadFaceGraphics(const char*) {}
+void ST_unloadFaceGraphics() {}

@@ -32,3 +32,7 @@ struct Player;
 bool ST_SameTeam(Player* a, Player* b);
 // The frag score of player slot p.
 int ST_PlayerFrags(int p);
+// Loads the face pictures of a skin's three-letter prefix; the next call to
+// ST_unloadFaceGraphics makes them purgeable again.
+void ST_loadFaceGraphics(const char* prefix);
+void ST_unloadFaceGraphics();
