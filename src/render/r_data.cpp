@@ -12,7 +12,9 @@
 #include "game/d_vdf.h"
 #include "platform/i_system.h"
 #include "play/info.h"
+#include "play/p_mobj.h"
 #include "play/p_setup.h"
+#include "play/p_tick.h"
 #include "render/r_colormap.h"
 #include "render/r_defs.h"
 #include "render/r_sky.h"
@@ -487,6 +489,28 @@ void R_PrecacheLevel() {
   texturememory = 0;
   for (int t = 0; t < numtextures; t++)
     if (used[static_cast<size_t>(t)] && !texturecache[t]) R_GenerateTexture(t);
+
+  // Sprites: every picture of every frame of the sprites the level's
+  // objects use.
+  std::vector<uint8_t> spriteused(static_cast<size_t>(std::max(numsprites, 0)), 0);
+  for (Thinker* th = thinkercap.next; th && th != &thinkercap; th = th->next) {
+    if (th->function != mobjThinkFunction() && th->function != reinterpret_cast<ThinkFunction>(&P_MobjNullThinker))
+      continue;
+    const MapObject* mo = reinterpret_cast<const MapObject*>(th);
+    if (mo->sprite >= 0 && mo->sprite < numsprites) spriteused[static_cast<size_t>(mo->sprite)] = 1;
+  }
+  spritememory = 0;
+  for (int i = 0; i < numsprites; i++) {
+    if (!spriteused[static_cast<size_t>(i)] || !sprites[i].spriteframes) continue;
+    for (int f = 0; f < sprites[i].numframes; f++) {
+      const SpriteFrame& frame = sprites[i].spriteframes[f];
+      for (int v = 0; v < (frame.rotate > 0 ? 8 : 1); v++) {
+        const int lump = frame.lumppat[v];
+        if (lump < 0 || (v > 0 && lump == frame.lumppat[v - 1])) continue;
+        if (W_CachePatchNum(lump, PU_CACHE)) spritememory += W_LumpLength(lump);
+      }
+    }
+  }
 
   if (devparm)
     CONS_Printf("Precache level done:\nflatmemory:    %ld k\ntexturememory: %ld k\nspritememory:  %ld k\n",

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/console.h"
+#include "platform/i_util.h"
 #include "render/r_colormap.h"
 #include "render/r_data.h"
 #include "render/r_draw.h"
@@ -713,4 +715,491 @@ void R_ClearDrawSegs() {
   ds_p = drawsegs;
   firstseg = nullptr;
   firstnewseg = nullptr;
+}
+
+// ---- Masked drawing ----------------------------------------------------------
+
+Fixed spryscale;
+Fixed sprtopscreen;
+Fixed sprbotscreen = MASKED_UNSET;
+Fixed windowtop = MASKED_UNSET;
+Fixed windowbottom = MASKED_UNSET;
+int16_t* mfloorclip;
+int16_t* mceilingclip;
+int column2s_length;
+
+namespace {
+
+// Full-width copies of a drawseg's clip rows, indexed by screen column.
+std::vector<int16_t> maskfloorstore, maskceilingstore;
+
+Fixed clampFixed(int64_t v) {
+  return static_cast<Fixed>(std::clamp<int64_t>(v, -0x7fffffffLL, 0x7ffffffeLL));
+}
+
+// centeryfrac - height * scale, in 64 bits.
+Fixed screenRow(Fixed height, Fixed scale) {
+  return clampFixed(static_cast<int64_t>(centeryfrac) - ((static_cast<int64_t>(height) * scale) >> FRACBITS));
+}
+
+void setMaskClips(const DrawSeg* ds, int x1, int x2) {
+  const size_t w = static_cast<size_t>(std::max(vid.width, 1));
+  if (maskfloorstore.size() < w) {
+    maskfloorstore.assign(w, 0);
+    maskceilingstore.assign(w, 0);
+  }
+  const int16_t* bottom = R_DrawSegColumns(ds, ds->sprbottomclip);
+  const int16_t* top = R_DrawSegColumns(ds, ds->sprtopclip);
+  for (int x = x1; x <= x2; ++x) {
+    maskfloorstore[static_cast<size_t>(x)] = bottom ? bottom[x - ds->x1] : static_cast<int16_t>(viewheight);
+    maskceilingstore[static_cast<size_t>(x)] = top ? top[x - ds->x1] : static_cast<int16_t>(-1);
+  }
+  mfloorclip = maskfloorstore.data();
+  mceilingclip = maskceilingstore.data();
+}
+
+Fixed inverseScale(Fixed scale) {
+  return static_cast<Fixed>(0xffffffffu / static_cast<uint32_t>(scale > 0 ? scale : 1));
+}
+
+int lightIndex(Fixed scale) { return std::clamp(scale >> LIGHTSCALESHIFT, 0, MAXLIGHTSCALE - 1); }
+
+// The wall contrast of the seg being drawn: darker along the x axis,
+// lighter along the y axis.
+int contrast(const Seg* seg) {
+  if (seg->v1->y == seg->v2->y) return -1;
+  if (seg->v1->x == seg->v2->x) return 1;
+  return 0;
+}
+
+uint8_t* transTable(int level) {
+  if (!transtables) return nullptr;
+  return transtables + static_cast<size_t>(level) * TRANSTABLESIZE;
+}
+
+bool isFog(const ExtraColormap* map) { return map && map->fog; }
+
+// Draws the rows of the current column between windowtop and windowbottom.
+using ColumnRoutine = void (*)(const uint8_t*);
+
+}  // namespace
+
+void R_DrawMaskedColumn(const uint8_t* column) {
+  if (!column || !mfloorclip || !mceilingclip) return;
+  const Fixed basetexturemid = dc_texturemid;
+  const int savedheight = dc_texheight;
+  // Posts are drawn unwrapped: a row that rounds outside the post is dropped.
+  dc_texheight = 0;
+  const bool window = windowtop != MASKED_UNSET && windowbottom != MASKED_UNSET;
+  for (; column[0] != 0xff; column += column[1] + 4) {
+    const int topdelta = column[0];
+    const int length = column[1];
+    const int64_t top = static_cast<int64_t>(sprtopscreen) + static_cast<int64_t>(spryscale) * topdelta;
+    const int64_t base = sprbotscreen == MASKED_UNSET ? top : static_cast<int64_t>(sprbotscreen);
+    const int64_t bottom = base + static_cast<int64_t>(spryscale) * length;
+    int64_t yl = (top + 0xffff) >> FRACBITS;
+    int64_t yh = (bottom - 1) >> FRACBITS;
+    if (window) {
+      if (top < windowtop) yl = (static_cast<int64_t>(windowtop) + 0xffff) >> FRACBITS;
+      if (windowbottom < bottom) yh = (static_cast<int64_t>(windowbottom) - 1) >> FRACBITS;
+    }
+    if (yh >= mfloorclip[dc_x]) yh = mfloorclip[dc_x] - 1;
+    if (yl <= mceilingclip[dc_x]) yl = mceilingclip[dc_x] + 1;
+    if (yh < yl || yl >= vid.height || yh < 1 || length == 0) continue;
+    dc_texturemid = basetexturemid - (topdelta << FRACBITS);
+    if (dc_iscale > 0) {
+      const int64_t first = static_cast<int64_t>(dc_texturemid) + (yl - centery) * static_cast<int64_t>(dc_iscale);
+      if (first < 0) yl += (-first + dc_iscale - 1) / dc_iscale;
+      const int64_t last = static_cast<int64_t>(dc_texturemid) + (yh - centery) * static_cast<int64_t>(dc_iscale);
+      const int64_t end = static_cast<int64_t>(length) << FRACBITS;
+      if (last >= end) yh -= (last - end + dc_iscale) / dc_iscale;
+      if (yh < yl) continue;
+    }
+    dc_yl = static_cast<int>(yl);
+    dc_yh = static_cast<int>(yh);
+    dc_source = const_cast<uint8_t*>(column + 3);
+    colfunc();
+  }
+  dc_texturemid = basetexturemid;
+  dc_texheight = savedheight;
+}
+
+void R_Render2sidedMultiPatchColumn(const uint8_t* column) {
+  if (!column || !mfloorclip || !mceilingclip) return;
+  int64_t yl = (static_cast<int64_t>(sprtopscreen) + 0xffff) >> FRACBITS;
+  int64_t yh = (static_cast<int64_t>(sprtopscreen) + static_cast<int64_t>(column2s_length) * spryscale - 1) >> FRACBITS;
+  if (windowtop != MASKED_UNSET && windowbottom != MASKED_UNSET) {
+    yl = (static_cast<int64_t>(windowtop) + 0x10000) >> FRACBITS;
+    yh = (static_cast<int64_t>(windowbottom) - 1) >> FRACBITS;
+  }
+  if (yh >= mfloorclip[dc_x]) yh = mfloorclip[dc_x] - 1;
+  if (yl <= mceilingclip[dc_x]) yl = mceilingclip[dc_x] + 1;
+  if (yl >= vid.height || yh < 0 || yh < yl) return;
+  dc_yl = static_cast<int>(yl);
+  dc_yh = static_cast<int>(yh);
+  dc_source = const_cast<uint8_t*>(column);
+  colfunc();
+}
+
+namespace {
+
+// Draws one masked column of `tex` at dc_x.
+void drawMaskedTextureColumn(int tex, int texcol, bool single) {
+  if (single) {
+    R_DrawMaskedColumn(R_GetMaskedColumn(tex, texcol));
+  } else {
+    R_Render2sidedMultiPatchColumn(R_GetColumn(tex, texcol));
+  }
+}
+
+// The band rows of the current column: draws windowtop..edge with the
+// current table at each edge inside the picture, switching tables at the
+// edges. `bottom` is the picture's last row (Fixed).
+void drawBandedColumn(int tex, int texcol, bool single, Fixed bottom, const ExtraColormap* fixedextra) {
+  const int index = lightIndex(spryscale);
+  bool done = false;
+  for (int i = 0; i < dc_numlights; ++i) {
+    ColumnLight& band = dc_lightlist[i];
+    const Fixed height = band.height;
+    band.height += band.heightstep;
+    if (done || (band.flags & 0x20)) continue;
+    uint8_t* table = fixedcolormap ? fixedcolormap
+                                   : intoExtraColormap(scalelight[clampLight(band.lightnum)][index],
+                                                       fixedextra ? fixedextra : band.extra_colormap);
+    if (height <= windowtop) {
+      dc_colormap = table;
+      continue;
+    }
+    if (height >= bottom) {
+      windowbottom = bottom;
+      drawMaskedTextureColumn(tex, texcol, single);
+      done = true;
+      continue;
+    }
+    windowbottom = height;
+    drawMaskedTextureColumn(tex, texcol, single);
+    windowtop = height + 1;
+    dc_colormap = table;
+  }
+  if (!done) {
+    windowbottom = bottom;
+    if (windowtop < windowbottom) drawMaskedTextureColumn(tex, texcol, single);
+  }
+}
+
+}  // namespace
+
+void R_RenderMaskedSegRange(DrawSeg* ds, int x1, int x2) {
+  if (!ds || !ds->curline || ds->maskedtexturecol == DS_NONE || x1 > x2) return;
+  Seg* seg = ds->curline;
+  Sector* front = seg->frontsector;
+  Sector* back = seg->backsector;
+  if (!front || !back || !seg->sidedef || !seg->linedef) return;
+  curline = seg;
+  frontsector = front;
+  backsector = back;
+  const int tex = drawnTexture(seg->sidedef->midtexture);
+  if (!tex) return;
+  const bool single = textures[tex]->patchcount == 1;
+
+  sprbotscreen = windowtop = windowbottom = MASKED_UNSET;
+  bool fogwall = false;
+  switch (seg->linedef->special) {
+    case 260:
+    case 284:
+      dc_transmap = transTable(tr_transmed);
+      colfunc = fuzzcolfunc;
+      break;
+    case 285:
+      dc_transmap = transTable(tr_transmor);
+      colfunc = fuzzcolfunc;
+      break;
+    case 286:
+      dc_transmap = transTable(tr_transhi);
+      colfunc = fuzzcolfunc;
+      break;
+    case 287:
+      dc_transmap = transTable(tr_transfir);
+      colfunc = fuzzcolfunc;
+      break;
+    case 288:
+      dc_transmap = transTable(tr_transfx1);
+      colfunc = fuzzcolfunc;
+      break;
+    case 283:
+      colfunc = R_DrawFogColumn_8;
+      fogwall = true;
+      break;
+    default:
+      colfunc = basecolfunc;
+  }
+  if (colfunc == fuzzcolfunc && !dc_transmap) colfunc = basecolfunc;
+  const bool translucent = colfunc == fuzzcolfunc;
+
+  rw_scalestep = ds->scalestep;
+  spryscale = clampFixed(static_cast<int64_t>(ds->scale1) + static_cast<int64_t>(x1 - ds->x1) * rw_scalestep);
+  column2s_length = textureheight[tex] >> FRACBITS;
+
+  const bool sectorfog = isFog(front->extra_colormap);
+  dc_numlights = 0;
+  if (front->numlights > 0 && front->lightlist) {
+    const int n = front->numlights;
+    if (lightstore.size() < static_cast<size_t>(n)) lightstore.resize(static_cast<size_t>(n));
+    dc_lightlist = lightstore.data();
+    dc_maxlights = static_cast<int>(lightstore.size());
+    dc_numlights = n;
+    for (int i = 0; i < n; ++i) {
+      const LightListEntry& light = front->lightlist[i];
+      ColumnLight& band = dc_lightlist[i];
+      band = ColumnLight{};
+      const Fixed rel = light.height - viewz;
+      band.height = screenRow(rel, spryscale);
+      band.heightstep = clampFixed(-((static_cast<int64_t>(rw_scalestep) * rel) >> FRACBITS));
+      band.flags = light.flags;
+      band.lightlevel = light.lightlevel ? *light.lightlevel : front->lightlevel;
+      band.extra_colormap = light.extra_colormap;
+      const bool fog = (light.flags & FF_FOG) || isFog(light.extra_colormap);
+      int lightnum = band.lightlevel >> LIGHTSEGSHIFT;
+      if (!fog) lightnum = translucent ? 15 : lightnum + extralight;
+      if (!isFog(light.extra_colormap)) lightnum += contrast(seg);
+      band.lightnum = clampLight(lightnum);
+    }
+  } else if (!fixedcolormap) {
+    int lightnum = front->lightlevel >> LIGHTSEGSHIFT;
+    if (translucent) {
+      if (!sectorfog) lightnum = 15 + contrast(seg);
+    } else if (colfunc != R_DrawFogColumn_8) {
+      lightnum += extralight;
+      if (!sectorfog) lightnum += contrast(seg);
+    }
+    walllights = scalelight[clampLight(lightnum)];
+  }
+
+  setMaskClips(ds, x1, x2);
+  const int16_t* texcols = R_DrawSegColumns(ds, ds->maskedtexturecol);
+
+  Fixed texturemid;
+  if (seg->linedef->flags & ML_DONTPEGBOTTOM)
+    texturemid = std::max(front->floorheight, back->floorheight) + textureheight[tex] - viewz;
+  else
+    texturemid = std::min(front->ceilingheight, back->ceilingheight) - viewz;
+  texturemid += seg->sidedef->rowoffset;
+  dc_texturemid = texturemid;
+  dc_texheight = textureheight[tex] >> FRACBITS;
+  if (fixedcolormap) dc_colormap = fixedcolormap;
+
+  for (dc_x = x1; dc_x <= x2; ++dc_x, spryscale += rw_scalestep) {
+    const int texcol = texcols[dc_x - ds->x1];
+    if (texcol == 0x7fff || spryscale <= 0) {
+      for (int i = 0; i < dc_numlights; ++i) dc_lightlist[i].height += dc_lightlist[i].heightstep;
+      continue;
+    }
+    dc_iscale = inverseScale(spryscale);
+    sprtopscreen = screenRow(texturemid, spryscale);
+    if (dc_numlights) {
+      windowtop = sprtopscreen;
+      const Fixed bottom =
+          clampFixed(static_cast<int64_t>(windowtop) + ((static_cast<int64_t>(textureheight[tex]) * spryscale) >> FRACBITS));
+      if (!fixedcolormap) dc_colormap = intoExtraColormap(scalelight[dc_lightlist[0].lightnum][lightIndex(spryscale)],
+                                                          dc_lightlist[0].extra_colormap);
+      drawBandedColumn(tex, texcol, single, bottom, nullptr);
+      windowtop = windowbottom = MASKED_UNSET;
+      continue;
+    }
+    if (!fixedcolormap && walllights) dc_colormap = intoExtraColormap(walllights[lightIndex(spryscale)], front->extra_colormap);
+    if (fogwall) {
+      // The fog sheet fills the front sector's opening on screen.
+      windowtop = screenRow(front->ceilingheight - viewz, spryscale);
+      windowbottom = screenRow(front->floorheight - viewz, spryscale);
+    }
+    drawMaskedTextureColumn(tex, texcol, single);
+  }
+  windowtop = windowbottom = sprbotscreen = MASKED_UNSET;
+  dc_numlights = 0;
+  colfunc = basecolfunc;
+}
+
+namespace {
+
+// A band whose caster hides part of this 3D floor's side.
+bool cutsSide(int32_t bandflags, int32_t sideflags) {
+  if (!(sideflags & 0x400)) return (bandflags & FF_CUTLEVEL) != 0;
+  if (!(bandflags & 0x80)) return false;
+  return !(bandflags & 0x400) || (bandflags & 0x1800) == (sideflags & 0x1800);
+}
+
+}  // namespace
+
+void R_RenderThickSideRange(DrawSeg* ds, int x1, int x2, FakeFloor* pfloor) {
+  if (!ds || !ds->curline || !pfloor || !pfloor->master || !pfloor->target || ds->thicksidecol == DS_NONE ||
+      x1 > x2 || !pfloor->topheight || !pfloor->bottomheight)
+    return;
+  Seg* seg = ds->curline;
+  Line* master = pfloor->master;
+  if (master->sidenum[0] < 0 || master->sidenum[0] >= numsides) return;
+  const Side* mside = &sides[master->sidenum[0]];
+  Sector* target = pfloor->target;
+  Sector* front = seg->frontsector == target ? seg->backsector : seg->frontsector;
+  if (!front) return;
+  curline = seg;
+  backsector = target;
+  frontsector = front;
+  const int tex = drawnTexture(mside->midtexture);
+  if (!tex) return;
+  const bool single = textures[tex]->patchcount == 1;
+  const Fixed fftop = *pfloor->topheight, ffbottom = *pfloor->bottomheight;
+  const bool floorfog = (pfloor->flags & FF_FOG) != 0;
+  Sector* mastersector = master->frontsector;
+  ExtraColormap* fogmap = floorfog && mastersector ? mastersector->extra_colormap : nullptr;
+
+  sprbotscreen = windowtop = windowbottom = MASKED_UNSET;
+  if (pfloor->flags & 0x800) {
+    dc_transmap = transTable(pfloor->alpha < 64 ? tr_transhi : pfloor->alpha < 128 ? tr_transmor : tr_transmed);
+    colfunc = dc_transmap ? fuzzcolfunc : basecolfunc;
+  } else if (floorfog) {
+    colfunc = R_DrawFogColumn_8;
+  } else {
+    colfunc = basecolfunc;
+  }
+  const bool translucent = colfunc == fuzzcolfunc;
+
+  rw_scalestep = ds->scalestep;
+  spryscale = clampFixed(static_cast<int64_t>(ds->scale1) + static_cast<int64_t>(x1 - ds->x1) * rw_scalestep);
+  column2s_length = textureheight[tex] >> FRACBITS;
+  const bool sectorfog = isFog(front->extra_colormap);
+
+  dc_numlights = 0;
+  if (front->numlights > 0 && front->lightlist) {
+    const int n = front->numlights;
+    if (lightstore.size() < static_cast<size_t>(n)) lightstore.resize(static_cast<size_t>(n));
+    dc_lightlist = lightstore.data();
+    dc_maxlights = static_cast<int>(lightstore.size());
+    for (int i = 0; i < n; ++i) {
+      const LightListEntry& light = front->lightlist[i];
+      if (light.height < ffbottom) continue;
+      const bool inside = light.height <= fftop || i == n - 1 || front->lightlist[i + 1].height <= fftop;
+      if (!inside || (light.flags & 0x20)) continue;
+      ColumnLight& band = dc_lightlist[dc_numlights++];
+      band = ColumnLight{};
+      const Fixed rel = light.height - viewz;
+      band.heightstep = clampFixed(-((static_cast<int64_t>(rw_scalestep) * rel) >> FRACBITS));
+      band.height = clampFixed(static_cast<int64_t>(screenRow(rel, spryscale)) - band.heightstep);
+      band.flags = light.flags;
+      if (light.caster && (light.caster->flags & (0x40 | 0x80)) && light.caster->bottomheight) {
+        const Fixed brel = *light.caster->bottomheight - viewz;
+        band.botheightstep = clampFixed(-((static_cast<int64_t>(rw_scalestep) * brel) >> FRACBITS));
+        band.botheight = clampFixed(static_cast<int64_t>(screenRow(brel, spryscale)) - band.botheightstep);
+      }
+      band.lightlevel = light.lightlevel ? *light.lightlevel : front->lightlevel;
+      band.extra_colormap = light.extra_colormap;
+      const bool fog = (light.flags & FF_FOG) || isFog(light.extra_colormap);
+      int lightnum;
+      if (floorfog) {
+        lightnum = (mastersector ? mastersector->lightlevel : band.lightlevel) >> LIGHTSEGSHIFT;
+      } else {
+        lightnum = band.lightlevel >> LIGHTSEGSHIFT;
+        if (!fog) lightnum += extralight + contrast(seg);
+      }
+      band.lightnum = clampLight(lightnum);
+    }
+  } else if (!fixedcolormap) {
+    int lightnum;
+    if (sectorfog) {
+      lightnum = front->lightlevel >> LIGHTSEGSHIFT;
+    } else if (floorfog) {
+      lightnum = (mastersector ? mastersector->lightlevel : front->lightlevel) >> LIGHTSEGSHIFT;
+    } else if (translucent) {
+      lightnum = 15;
+    } else {
+      Sector temp{};
+      const Sector* drawn = R_FakeFlat(front, &temp, nullptr, nullptr, 0);
+      lightnum = ((drawn ? drawn->lightlevel : front->lightlevel) >> LIGHTSEGSHIFT) + extralight;
+    }
+    if (!floorfog && !sectorfog) lightnum += contrast(seg);
+    walllights = scalelight[clampLight(lightnum)];
+  }
+
+  setMaskClips(ds, x1, x2);
+  const int16_t* texcols = R_DrawSegColumns(ds, ds->thicksidecol);
+  dc_texheight = textureheight[tex] >> FRACBITS;
+  Fixed offset = mside->rowoffset;
+  if (seg->linedef && (seg->linedef->flags & ML_DONTPEGBOTTOM)) offset += ffbottom - fftop;
+  dc_texturemid = fftop - viewz + offset;
+  if (fixedcolormap) dc_colormap = fixedcolormap;
+
+  for (dc_x = x1; dc_x <= x2; ++dc_x, spryscale += rw_scalestep) {
+    const int texcol = texcols ? texcols[dc_x - ds->x1] : 0x7fff;
+    auto advance = [] {
+      for (int i = 0; i < dc_numlights; ++i) {
+        dc_lightlist[i].height += dc_lightlist[i].heightstep;
+        dc_lightlist[i].botheight += dc_lightlist[i].botheightstep;
+      }
+    };
+    if (texcol == 0x7fff || spryscale <= 0) {
+      advance();
+      continue;
+    }
+    dc_iscale = inverseScale(spryscale);
+    // Texture rows are placed from the floor's top; the window keeps the
+    // drawing between its two faces.
+    windowtop = screenRow(fftop - viewz, spryscale);
+    windowbottom =
+        clampFixed(static_cast<int64_t>(windowtop) + ((static_cast<int64_t>(fftop - ffbottom) * spryscale) >> FRACBITS));
+    sprtopscreen = screenRow(dc_texturemid, spryscale);
+    sprbotscreen = MASKED_UNSET;
+    const Fixed bottom = windowbottom;
+
+    if (!dc_numlights) {
+      if (!fixedcolormap && walllights) {
+        uint8_t* table = walllights[lightIndex(spryscale)];
+        dc_colormap = fogmap ? intoExtraColormap(table, fogmap) : intoExtraColormap(table, front->extra_colormap);
+      }
+      drawMaskedTextureColumn(tex, texcol, single);
+      continue;
+    }
+    if (bottom < (static_cast<int64_t>(con_clipviewtop) << FRACBITS) ||
+        windowtop >= (static_cast<int64_t>(viewheight) << FRACBITS)) {
+      advance();
+      continue;
+    }
+    const int index = lightIndex(spryscale);
+    bool done = false;
+    if (!fixedcolormap) dc_colormap = intoExtraColormap(walllights ? walllights[index] : colormaps, front->extra_colormap);
+    for (int i = 0; i < dc_numlights; ++i) {
+      ColumnLight& band = dc_lightlist[i];
+      band.height += band.heightstep;
+      const bool cut = cutsSide(band.flags, pfloor->flags);
+      if (cut) band.botheight += band.botheightstep;
+      if (done) continue;
+      uint8_t* table = fixedcolormap ? fixedcolormap
+                                     : intoExtraColormap(scalelight[band.lightnum][index],
+                                                         fogmap ? fogmap : band.extra_colormap);
+      const Fixed edge = band.height;
+      const Fixed resume = cut ? band.botheight - 0x8000 : edge + 1;
+      if (edge <= windowtop) {
+        if (cut && resume > windowtop) windowtop = resume;
+        dc_colormap = table;
+        if (windowtop >= bottom) done = true;
+        continue;
+      }
+      if (edge >= bottom) {
+        windowbottom = bottom;
+        drawMaskedTextureColumn(tex, texcol, single);
+        done = true;
+        continue;
+      }
+      windowbottom = edge;
+      drawMaskedTextureColumn(tex, texcol, single);
+      windowtop = std::max(resume, edge + 1);
+      dc_colormap = table;
+      if (windowtop >= bottom) done = true;
+    }
+    if (!done) {
+      windowbottom = bottom;
+      if (windowtop < windowbottom) drawMaskedTextureColumn(tex, texcol, single);
+    }
+  }
+  windowtop = windowbottom = sprbotscreen = MASKED_UNSET;
+  dc_numlights = 0;
+  colfunc = basecolfunc;
 }

@@ -84,3 +84,26 @@ void R_RenderSegLoop();
 
 // Sizes the per-column arrays and every drawseg slot's frontscale array.
 void R_ReclassSegBuffers(int width);
+
+// ---- Masked drawing: middle textures of two-sided lines, 3D-floor sides
+// and the patch columns that sprites share with them.
+
+// Unset value of sprbotscreen, windowtop and windowbottom.
+constexpr Fixed MASKED_UNSET = 0x7fffffff;
+
+extern Fixed spryscale;
+extern Fixed sprtopscreen;  // screen row of the picture's top, Fixed
+extern Fixed sprbotscreen;
+extern Fixed windowtop;     // a vertical window in Fixed rows
+extern Fixed windowbottom;
+// Per screen column clip rows: drawn rows lie strictly between them.
+extern int16_t* mfloorclip;
+extern int16_t* mceilingclip;
+extern int column2s_length;  // height of a composed middle texture
+
+// Draws the posts of one patch column (its first post header) at dc_x.
+void R_DrawMaskedColumn(const uint8_t* column);
+// Draws a composed texture column (its pixels) as one solid run.
+void R_Render2sidedMultiPatchColumn(const uint8_t* column);
+void R_RenderMaskedSegRange(DrawSeg* ds, int x1, int x2);
+void R_RenderThickSideRange(DrawSeg* ds, int x1, int x2, FakeFloor* pfloor);
