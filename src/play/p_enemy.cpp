@@ -33,6 +33,12 @@
 
 ConsoleVariable cv_solidcorpse = {"solidcorpse", "0", CV_NETVAR | CV_SAVE, CV_OnOff};
 
+EnemyCalls P_DefaultEnemyCalls() {
+  return EnemyCalls{P_AimLineAttack, P_LineAttack, P_SpawnMissile, P_DamageMobj, P_RadiusAttack,
+                    P_UseSpecialLine, EV_DoDoor,      EV_DoFloor,     G_ExitLevel};
+}
+EnemyCalls enemycalls = P_DefaultEnemyCalls();
+
 Angle TRACEANGLE = 0x0C000000;
 MapObject* soundtarget = nullptr;
 
@@ -171,7 +177,7 @@ int P_Move(MapObject* actor) {
   int good = 0;
   for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
     if (*it < 0 || *it >= numlines) continue;
-    if (P_UseSpecialLine(actor, &lines[*it], 0)) good = 1;
+    if (enemycalls.useSpecialLine(actor, &lines[*it], 0)) good = 1;
   }
   return good;
 }
@@ -464,7 +470,7 @@ namespace {
 void bullet(MapObject* actor, Angle base, Fixed slope) {
   const Angle angle = base + static_cast<Angle>(P_SignedRandom() * (1 << 20));
   const int32_t damage = ((P_Random() % 5) + 1) * 3;
-  P_LineAttack(actor, angle, MISSILERANGE, slope, damage);
+  enemycalls.lineAttack(actor, angle, MISSILERANGE, slope, damage);
 }
 
 void refire(MapObject* actor, int chance) {
@@ -479,7 +485,7 @@ void refire(MapObject* actor, int chance) {
 bool melee(MapObject* actor, int sound, int32_t damage_of_roll(int)) {
   if (!P_CheckMeleeRange(actor)) return false;
   if (sound) S_StartSound(actor, sound);
-  P_DamageMobj(actor->target, actor, actor, damage_of_roll(P_Random()));
+  enemycalls.damageMobj(actor->target, actor, actor, damage_of_roll(P_Random()));
   return true;
 }
 
@@ -490,7 +496,7 @@ void A_PosAttack(MapObject* actor) {
   PuffType = MT_PUFF;
   A_FaceTarget(actor);
   const Angle angle = actor->angle;
-  const Fixed slope = P_AimLineAttack(actor, angle, MISSILERANGE);
+  const Fixed slope = enemycalls.aimLineAttack(actor, angle, MISSILERANGE);
   S_StartSound(actor, 1);
   bullet(actor, angle, slope);
 }
@@ -501,7 +507,7 @@ void A_SPosAttack(MapObject* actor) {
   S_StartSound(actor, 2);
   A_FaceTarget(actor);
   const Angle angle = actor->angle;
-  const Fixed slope = P_AimLineAttack(actor, angle, MISSILERANGE);
+  const Fixed slope = enemycalls.aimLineAttack(actor, angle, MISSILERANGE);
   for (int i = 0; i < 3; ++i) bullet(actor, angle, slope);
 }
 
@@ -511,7 +517,7 @@ void A_CPosAttack(MapObject* actor) {
   S_StartSound(actor, 2);
   A_FaceTarget(actor);
   const Angle angle = actor->angle;
-  const Fixed slope = P_AimLineAttack(actor, angle, MISSILERANGE);
+  const Fixed slope = enemycalls.aimLineAttack(actor, angle, MISSILERANGE);
   bullet(actor, angle, slope);
 }
 
@@ -521,14 +527,14 @@ void A_SpidRefire(MapObject* actor) { refire(actor, 10); }
 void A_BspiAttack(MapObject* actor) {
   if (!present(actor->target)) return;
   A_FaceTarget(actor);
-  P_SpawnMissile(actor, actor->target, MT_ARACHPLAZ);
+  enemycalls.spawnMissile(actor, actor->target, MT_ARACHPLAZ);
 }
 
 void A_TroopAttack(MapObject* actor) {
   if (!present(actor->target)) return;
   A_FaceTarget(actor);
   if (melee(actor, 55, [](int r) { return ((r % 8) + 1) * 3; })) return;
-  P_SpawnMissile(actor, actor->target, MT_TROOPSHOT);
+  enemycalls.spawnMissile(actor, actor->target, MT_TROOPSHOT);
 }
 
 void A_SargAttack(MapObject* actor) {
@@ -541,26 +547,26 @@ void A_HeadAttack(MapObject* actor) {
   if (!present(actor->target)) return;
   A_FaceTarget(actor);
   if (melee(actor, 0, [](int r) { return ((r % 6) + 1) * 10; })) return;
-  P_SpawnMissile(actor, actor->target, MT_HEADSHOT);
+  enemycalls.spawnMissile(actor, actor->target, MT_HEADSHOT);
 }
 
 void A_CyberAttack(MapObject* actor) {
   if (!present(actor->target)) return;
   A_FaceTarget(actor);
-  P_SpawnMissile(actor, actor->target, MT_ROCKET);
+  enemycalls.spawnMissile(actor, actor->target, MT_ROCKET);
 }
 
 void A_BruisAttack(MapObject* actor) {
   if (!present(actor->target)) return;
   if (melee(actor, 55, [](int r) { return ((r % 8) + 1) * 10; })) return;
-  P_SpawnMissile(actor, actor->target, MT_BRUISERSHOT);
+  enemycalls.spawnMissile(actor, actor->target, MT_BRUISERSHOT);
 }
 
 void A_SkelMissile(MapObject* actor) {
   if (!present(actor->target)) return;
   A_FaceTarget(actor);
   actor->z += 16 * FRACUNIT;
-  MapObject* const mo = P_SpawnMissile(actor, actor->target, MT_TRACER);
+  MapObject* const mo = enemycalls.spawnMissile(actor, actor->target, MT_TRACER);
   actor->z -= 16 * FRACUNIT;
   if (!mo) return;
   relink(mo, mo->x + mo->momx, mo->y + mo->momy, mo->z);
@@ -734,7 +740,7 @@ void A_VileAttack(MapObject* actor) {
   MapObject* const target = actor->target;
   if (!P_CheckSight(actor, target)) return;
   S_StartSound(actor, 82);
-  P_DamageMobj(target, actor, actor, 20);
+  enemycalls.damageMobj(target, actor, actor, 20);
   const int32_t mass = target->info->mass ? target->info->mass : 1;
   target->momz = 1000 * FRACUNIT / mass;
 
@@ -743,7 +749,7 @@ void A_VileAttack(MapObject* actor) {
   const Angle an = fineAngleOf(actor->angle);
   relink(fire, target->x - FixedMul(24 * FRACUNIT, finecosine[an]), target->y - FixedMul(24 * FRACUNIT, finesine[an]),
          fire->z);
-  P_RadiusAttack(fire, actor, 70);
+  enemycalls.radiusAttack(fire, actor, 70);
 }
 
 // ---- The mancubus --------------------------------------------------------------
@@ -757,8 +763,8 @@ void A_FatAttack1(MapObject* actor) {
   A_FaceTarget(actor);
   if (!present(actor->target)) return;
   actor->angle += FATSPREAD;
-  P_SpawnMissile(actor, actor->target, MT_FATSHOT);
-  if (MapObject* const mo = P_SpawnMissile(actor, actor->target, MT_FATSHOT)) {
+  enemycalls.spawnMissile(actor, actor->target, MT_FATSHOT);
+  if (MapObject* const mo = enemycalls.spawnMissile(actor, actor->target, MT_FATSHOT)) {
     mo->angle += FATSPREAD;
     steerToAngle(mo);
   }
@@ -768,8 +774,8 @@ void A_FatAttack2(MapObject* actor) {
   A_FaceTarget(actor);
   if (!present(actor->target)) return;
   actor->angle -= FATSPREAD;
-  P_SpawnMissile(actor, actor->target, MT_FATSHOT);
-  if (MapObject* const mo = P_SpawnMissile(actor, actor->target, MT_FATSHOT)) {
+  enemycalls.spawnMissile(actor, actor->target, MT_FATSHOT);
+  if (MapObject* const mo = enemycalls.spawnMissile(actor, actor->target, MT_FATSHOT)) {
     mo->angle -= FATSPREAD * 2;
     steerToAngle(mo);
   }
@@ -778,11 +784,11 @@ void A_FatAttack2(MapObject* actor) {
 void A_FatAttack3(MapObject* actor) {
   A_FaceTarget(actor);
   if (!present(actor->target)) return;
-  if (MapObject* const mo = P_SpawnMissile(actor, actor->target, MT_FATSHOT)) {
+  if (MapObject* const mo = enemycalls.spawnMissile(actor, actor->target, MT_FATSHOT)) {
     mo->angle -= FATSPREAD / 2;
     steerToAngle(mo);
   }
-  if (MapObject* const mo = P_SpawnMissile(actor, actor->target, MT_FATSHOT)) {
+  if (MapObject* const mo = enemycalls.spawnMissile(actor, actor->target, MT_FATSHOT)) {
     mo->angle += FATSPREAD / 2;
     steerToAngle(mo);
   }
@@ -857,7 +863,7 @@ void A_PainShootSkull(MapObject* actor, Angle angle) {
   MapObject* const soul = P_SpawnMobj(x, y, z, MT_SKULL);
   if (!P_TryMove(soul, soul->x, soul->y, false)) {
     // Spawned into a wall or a thing: it dies at once.
-    P_DamageMobj(soul, actor, actor, 10000);
+    enemycalls.damageMobj(soul, actor, actor, 10000);
     return;
   }
   P_SetTarget(&soul->target, present(actor->target) ? actor->target : nullptr);
@@ -914,7 +920,7 @@ void A_Fall(MapObject* actor) {
 }
 
 void A_Explode(MapObject* actor) {
-  P_RadiusAttack(actor, present(actor->target) ? actor->target : nullptr, 128);
+  enemycalls.radiusAttack(actor, present(actor->target) ? actor->target : nullptr, 128);
   P_HitFloor(actor);
 }
 
@@ -1017,21 +1023,21 @@ void A_BossDeath(MapObject* mo) {
 
   if (gamemode == commercial) {
     if (mo->type == MT_FATSO && gamemap == 7)
-      EV_DoFloor(bossLineTagged(666), 1);
+      enemycalls.doFloor(bossLineTagged(666), 1);
     else if (mo->type == MT_BABY && gamemap == 7)
-      EV_DoFloor(bossLineTagged(667), 8);
+      enemycalls.doFloor(bossLineTagged(667), 8);
     else if (mo->type == MT_MIRK)
-      EV_DoDoor(bossLineTagged(666), 3, 2 * FRACUNIT);
+      enemycalls.doDoor(bossLineTagged(666), 3, 2 * FRACUNIT);
     return;
   }
   if (gameepisode == 1) {
-    EV_DoFloor(bossLineTagged(666), 1);
+    enemycalls.doFloor(bossLineTagged(666), 1);
   } else if (gameepisode == 4 && gamemap == 6) {
-    EV_DoDoor(bossLineTagged(666), 6, 8 * FRACUNIT);
+    enemycalls.doDoor(bossLineTagged(666), 6, 8 * FRACUNIT);
   } else if (gameepisode == 4 && gamemap == 8) {
-    EV_DoFloor(bossLineTagged(666), 1);
+    enemycalls.doFloor(bossLineTagged(666), 1);
   } else if (cv_allowexitlevel.value) {
-    G_ExitLevel();
+    enemycalls.exitLevel();
   }
 }
 
@@ -1080,7 +1086,7 @@ void A_BrainExplode(MapObject* mo) {
 }
 
 void A_BrainDie(MapObject*) {
-  if (cv_allowexitlevel.value) G_ExitLevel();
+  if (cv_allowexitlevel.value) enemycalls.exitLevel();
 }
 
 void A_BrainSpit(MapObject* mo) {
@@ -1092,7 +1098,7 @@ void A_BrainSpit(MapObject* mo) {
   braintargeton = (braintargeton + 1) % numbraintargets;
   if (!present(targ)) return;
 
-  if (MapObject* const cube = P_SpawnMissile(mo, targ, MT_SPAWNSHOT)) {
+  if (MapObject* const cube = enemycalls.spawnMissile(mo, targ, MT_SPAWNSHOT)) {
     P_SetTarget(&cube->target, targ);
     // Tics of flight from the distance and the cube's speed, in steps of
     // its frame; at least one so the cube always arrives.

@@ -6,10 +6,28 @@
 #include "core/command.h"
 #include "core/vantor.h"
 
+struct Line;
 struct MapObject;
 struct Player;
 struct Sector;
 struct WeaponSprite;
+
+// The calls the actions make into the attack, damage, line and mover
+// code, and the level exit; tests put stand-ins here to see them.
+struct EnemyCalls {
+  Fixed (*aimLineAttack)(MapObject* thing, Angle angle, Fixed distance);
+  void (*lineAttack)(MapObject* thing, Angle angle, Fixed distance, Fixed slope, int32_t damage);
+  MapObject* (*spawnMissile)(MapObject* source, MapObject* dest, int32_t type);
+  int (*damageMobj)(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage);
+  void (*radiusAttack)(MapObject* spot, MapObject* source, int32_t damage);
+  int (*useSpecialLine)(MapObject* thing, Line* line, int side);
+  int (*doDoor)(Line* line, int32_t kind, Fixed speed);
+  int (*doFloor)(Line* line, int32_t kind);
+  void (*exitLevel)();
+};
+extern EnemyCalls enemycalls;
+// The real functions, for restoring the table.
+EnemyCalls P_DefaultEnemyCalls();
 
 // Steps of the eight directions of movedir (0 east, counter-clockwise).
 extern const Fixed xspeed[8];
