@@ -34,6 +34,7 @@ struct Calls {
   std::vector<std::pair<int, int>> floors;  // tag, kind
   std::vector<std::pair<int, int>> doors;   // tag, kind
   int exits = 0;
+  std::vector<std::pair<MapObject*, int32_t>> blasts;  // spot, damage
 };
 Calls* calls = nullptr;
 
@@ -51,6 +52,7 @@ EnemyCalls recordingCalls() {
     calls->damage.push_back({target, damage});
     return 1;
   };
+  c.radiusAttack = [](MapObject* spot, MapObject*, int32_t damage) { calls->blasts.push_back({spot, damage}); };
   c.useSpecialLine = [](MapObject*, Line* line, int) {
     calls->usedLines.push_back(static_cast<int>(line - lines));
     return calls->useAnswer;
@@ -565,12 +567,14 @@ TEST_F(EnemyTest, TheArchvileFlameFollowsTheVictimOnlyInSight) {
   ASSERT_EQ(recorded.damage.size(), 1u);
   EXPECT_EQ(recorded.damage[0].second, 20);
   EXPECT_EQ(player->momz, 1000 * U / mobjinfo[MT_PLAYER].mass);
+  EXPECT_EQ(recorded.blasts, (std::vector<std::pair<MapObject*, int32_t>>{{fire, 70}}));
   // A removed flame is neither moved nor exploded again.
   P_RemoveMobj(fire);
   const Fixed fx = fire->x;
   A_VileAttack(vile);
   A_Fire(fire);
   EXPECT_EQ(fire->x, fx);
+  EXPECT_EQ(recorded.blasts.size(), 1u);
 }
 
 TEST_F(EnemyTest, ALostSoulChargeFliesAtTheTargetAndEndsAtAWall) {
