@@ -55,7 +55,7 @@ Fixed tmymove;
 
 MapObject* onmobj;
 
-MapHooks p_maphooks = {P_DamageMobj, P_TouchSpecialThing};
+MapHooks p_maphooks = {P_DamageMobj, P_TouchSpecialThing, P_CrossSpecialLine, P_ShootSpecialLine};
 
 int32_t infight = 0;
 
@@ -204,7 +204,7 @@ void missileImpactCheck(MapObject* thing) {
   if (demoversion < 132 || numspechit == 0 || !(thing->flags & MF_MISSILE)) return;
   if (!thing->target || !thing->target->player) return;
   const std::vector<int32_t> touched(spechit, spechit + numspechit);
-  for (auto it = touched.rbegin(); it != touched.rend(); ++it) P_ShootSpecialLine(thing->target, &lines[*it]);
+  for (auto it = touched.rbegin(); it != touched.rend(); ++it) p_maphooks.shoot(thing->target, &lines[*it]);
 }
 
 bool isKnightBaronPair(int32_t a, int32_t b) {
@@ -439,7 +439,7 @@ bool P_TryMove(MapObject* thing, Fixed x, Fixed y, bool allowdropoff) {
     if (!line->special) continue;
     const int side = P_PointOnLineSide(thing->x, thing->y, line);
     const int oldside = P_PointOnLineSide(oldx, oldy, line);
-    if (side != oldside) P_CrossSpecialLine(*it, oldside, thing);
+    if (side != oldside) p_maphooks.cross(*it, oldside, thing);
   }
   return true;
 }
@@ -1142,7 +1142,7 @@ void P_LineAttack(MapObject* thing, Angle angle, Fixed distance, Fixed slope, in
   shotLines = outer;
   for (Line* li : specials) {
     if (P_MobjRemoved(thing)) break;
-    P_ShootSpecialLine(thing, li);
+    p_maphooks.shoot(thing, li);
   }
 }
 

@@ -8,12 +8,15 @@
 
 // ---- Position checks ----------------------------------------------------------
 
-// Where the position and height checks hand out damage and pickups. The
+// Where the position and height checks hand out damage and pickups and the
+// moves and shots hand crossed and shot lines to the line specials. The
 // entries start as the engine's own functions; tests put recorders in their
 // place.
 struct MapHooks {
   int (*damage)(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage);
   void (*touch)(MapObject* special, MapObject* toucher);
+  void (*cross)(int linenum, int side, MapObject* thing);
+  void (*shoot)(MapObject* thing, Line* line);
 };
 extern MapHooks p_maphooks;
 

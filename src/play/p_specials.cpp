@@ -318,9 +318,7 @@ void P_SetupLevelFlatAnims() {}
 
 void P_UpdateSpecials() {}
 int P_GetThingFloorType(MapObject*) { return 0; }
-// Weak until line specials are built, so the play tests can stand in for
-// them and record the calls.
-__attribute__((weak)) void P_CrossSpecialLine(int, int, MapObject*) {}
-__attribute__((weak)) void P_ShootSpecialLine(MapObject*, Line*) {}
+void P_CrossSpecialLine(int, int, MapObject*) {}
+void P_ShootSpecialLine(MapObject*, Line*) {}
 int P_UseSpecialLine(MapObject*, Line*, int) { return 0; }
 void P_PlayerInSpecialSector(Player*) {}

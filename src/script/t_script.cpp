@@ -5,4 +5,5 @@ void T_Init() {}
 void T_AddCommands() {}
 
 void T_DelayedScripts() {}
+void T_RunScript(int) {}
 void T_PreprocessScripts() {}

@@ -8,3 +8,5 @@ void T_AddCommands();
 void T_DelayedScripts();
 // Reads the scripts of the level just loaded (end of level set-up).
 void T_PreprocessScripts();
+// Starts the level script numbered `n` (lines and switches start them).
+void T_RunScript(int n);

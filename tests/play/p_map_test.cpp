@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "game/d_player.h"
+#include "play/p_specials.h"
 #include "p_world.h"
 #include "play/p_inter.h"
 
@@ -33,13 +34,12 @@ std::vector<std::pair<MapObject*, MapObject*>> touches;
 void (*onTouch)(MapObject* special, MapObject* toucher) = nullptr;
 }  // namespace
 
-void P_CrossSpecialLine(int linenum, int side, MapObject* thing) {
+namespace {
+void recordCross(int linenum, int side, MapObject* thing) {
   crossings.push_back({linenum, side, thing});
   if (onCross) onCross(linenum);
 }
-void P_ShootSpecialLine(MapObject* thing, Line* line) { shots.emplace_back(thing, line); }
-
-namespace {
+void recordShot(MapObject* thing, Line* line) { shots.emplace_back(thing, line); }
 int recordDamage(MapObject* target, MapObject* inflictor, MapObject* source, int32_t damage) {
   damages.push_back({target, inflictor, source, damage});
   return 1;
@@ -73,14 +73,14 @@ struct MapTest : ::testing::Test {
     shots.clear();
     onCross = nullptr;
     onTouch = nullptr;
-    p_maphooks = {recordDamage, recordTouch};
+    p_maphooks = {recordDamage, recordTouch, recordCross, recordShot};
     leveltime = 0;
     gamemap = 1;
   }
   void TearDown() override {
     onCross = nullptr;
     onTouch = nullptr;
-    p_maphooks = {P_DamageMobj, P_TouchSpecialThing};
+    p_maphooks = {P_DamageMobj, P_TouchSpecialThing, P_CrossSpecialLine, P_ShootSpecialLine};
   }
 };
 
