@@ -1,5 +1,7 @@
 #include "maps.h"
 
+#include "monsters.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -170,6 +172,8 @@ LevelGeometry build(const GridLevel& g) {
   }
   for (const Thing& t : g.things)
     out.map.addThing(t.cx * kCell + kCell / 2, wy(t.cy) - kCell / 2, t.type, t.angle, 7);
+  for (const PlacedMonster& m : levelMonsters(g.name))
+    out.map.addThing(m.cx * kCell + kCell / 2, wy(m.cy) - kCell / 2, m.type, m.angle, m.options);
   return out;
 }
 
