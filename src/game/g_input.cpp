@@ -1,7 +1,11 @@
 #include "game/g_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <glib.h>
 
@@ -46,7 +50,41 @@ int32_t joyxmove, joyymove;
 
 PossibleValue mousesens_cons_t[] = {{1, "MIN"}, {160, "MAXCURSOR"}, {2147483647, "MAX"}, {0, nullptr}};
 
+namespace {
+
+// Lookups of the key name table in both directions, made from the table
+// when it changes: a configuration reads and writes hundreds of bindings,
+// each of which would otherwise search the whole table.
+struct KeyNameIndex {
+  bool built = false;
+  const char* nameOfKey[NUMKEYS] = {};            // first named row of a key
+  std::vector<std::pair<std::string, int>> keys;  // upper-case name, key; sorted, first row wins
+};
+
+KeyNameIndex keyindex;
+
+const KeyNameIndex& keyNameIndex() {
+  if (keyindex.built) return keyindex;
+  keyindex.built = true;
+  std::fill(std::begin(keyindex.nameOfKey), std::end(keyindex.nameOfKey), nullptr);
+  keyindex.keys.clear();
+  for (const KeyNameEntry& e : keynames) {
+    if (!e.name[0]) continue;
+    if (e.keynum >= 0 && e.keynum < NUMKEYS && !keyindex.nameOfKey[e.keynum]) keyindex.nameOfKey[e.keynum] = e.name;
+    std::string upper(e.name, strnlen(e.name, sizeof e.name));
+    for (char& c : upper) c = g_ascii_toupper(c);
+    keyindex.keys.emplace_back(std::move(upper), e.keynum);
+  }
+  // Stable, so that of rows sharing a name the first in the table stays first.
+  std::stable_sort(keyindex.keys.begin(), keyindex.keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  return keyindex;
+}
+
+}  // namespace
+
 void G_InitKeys() {
+  keyindex.built = false;
   int row = NUMFIXEDKEYNAMES;
   auto add = [&row](int key, const char* format, int a, int b) {
     KeyNameEntry& e = keynames[row++];
@@ -153,8 +191,8 @@ const char* G_KeynumToString(int key) {
     buffer[1] = '\0';
     return buffer;
   }
-  for (const KeyNameEntry& e : keynames)
-    if (e.keynum == key && e.name[0]) return e.name;
+  if (key >= 0 && key < NUMKEYS)
+    if (const char* name = keyNameIndex().nameOfKey[key]) return name;
   g_snprintf(buffer, sizeof buffer, "KEY%d", key);
   return buffer;
 }
@@ -162,8 +200,14 @@ const char* G_KeynumToString(int key) {
 int G_KeyStringtoNum(const char* name) {
   if (!name || !name[0]) return 0;
   if (!name[1] && name[0] > 32 && name[0] < 123) return name[0];
-  for (const KeyNameEntry& e : keynames)
-    if (e.name[0] && !g_ascii_strcasecmp(e.name, name)) return e.keynum;
+  {
+    std::string upper(name);
+    for (char& c : upper) c = g_ascii_toupper(c);
+    const auto& keys = keyNameIndex().keys;
+    const auto hit = std::lower_bound(keys.begin(), keys.end(), upper,
+                                      [](const auto& entry, const std::string& n) { return entry.first < n; });
+    if (hit != keys.end() && hit->first == upper) return hit->second;
+  }
   // "KEY<n>": only whole numbers of existing keys, so a binding never
   // indexes past the key state.
   if (std::strlen(name) < 4) return 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "core/command.h"
 #include "game/d_netcmd.h"
@@ -31,11 +32,16 @@ bool Init() {
 }
 
 void checkBound() {
+  // A key's name reads back to it or not whatever the input: each key
+  // number is checked once per run.
+  static bool named[NUMKEYS];
   for (auto& player : gamecontrol)
     for (auto& control : player)
       for (int key : control) {
         if (key < 0 || key >= NUMKEYS) std::abort();
+        if (named[key]) continue;
         if (G_KeyStringtoNum(G_KeynumToString(key)) != key) std::abort();
+        named[key] = true;
       }
 }
 
@@ -48,6 +54,17 @@ std::string savedLines() {
   std::string lines(text, size);
   std::free(text);
   return lines;
+}
+
+// Calls `take` with each line of the text, its end of line included.
+template <typename Take>
+void splitLines(const std::string& text, Take take) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    take(text.substr(at, end - at));
+    at = end;
+  }
 }
 
 }  // namespace
@@ -70,13 +87,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkBound();
 
   // Read back with several controls per key, so the order of the lines
-  // cannot take a key away again.
+  // cannot take a key away again. Each line sets one control whole, and the
+  // lines of the default bindings read back to them (checked on the first
+  // input), so only the lines that differ from those are read back, over
+  // the defaults.
   int before[MAXLOCALPLAYERS][num_gamecontrols][2];
   std::memcpy(before, gamecontrol, sizeof before);
   const std::string lines = savedLines();
+  static const std::string defaults = [] {
+    G_Controldefault();
+    return savedLines();
+  }();
+  static const std::unordered_set<std::string> defaultLines = [] {
+    std::unordered_set<std::string> set;
+    splitLines(defaults, [&](const std::string& line) { set.insert(line); });
+    return set;
+  }();
+  std::string changed;
+  splitLines(lines, [&](const std::string& line) {
+    if (!defaultLines.count(line)) changed += line;
+  });
+  static bool defaultsChecked = false;
   CV_Set(&cv_controlperkey, "Several");
-  std::memset(gamecontrol, 0, sizeof gamecontrol);
-  COM_BufAddText(lines.c_str());
+  if (!defaultsChecked) {
+    // The defaults' own lines, read over no bindings, give the defaults.
+    std::memset(gamecontrol, 0, sizeof gamecontrol);
+    COM_BufAddText(defaults.c_str());
+    for (int pass = 0; pass < 8; ++pass) COM_BufExecute();
+    COM_TestReset();
+    int read[MAXLOCALPLAYERS][num_gamecontrols][2];
+    std::memcpy(read, gamecontrol, sizeof read);
+    G_Controldefault();
+    if (std::memcmp(read, gamecontrol, sizeof read)) std::abort();
+    defaultsChecked = true;
+  }
+  G_Controldefault();
+  COM_BufAddText(changed.c_str());
   for (int pass = 0; pass < 8; ++pass) COM_BufExecute();
   COM_TestReset();
   for (int p = 0; p < MAXLOCALPLAYERS; p++)

@@ -14,6 +14,7 @@
 #include "platform/i_util.h"
 #include "core/w_wadex.h"
 #include "core/z_zone.h"
+#include "scratch.h"
 
 namespace {
 
@@ -22,18 +23,11 @@ void Trap(const char* message) {
   abort();
 }
 
-std::string dir, path;
+std::string path;
 FILE* sink = nullptr;
 
 bool Init() {
-  char pattern[] = "/tmp/vantor-fuzz-endtext-XXXXXX";
-  if (!mkdtemp(pattern)) abort();
-  dir = pattern;
-  path = dir + "/ENBRAK.lmp";
-  std::atexit([] {
-    unlink(path.c_str());
-    rmdir(dir.c_str());
-  });
+  path = fuzzscratch::file("ENBRAK.lmp");
   sink = fopen("/dev/null", "w");
   if (!sink) abort();
   l_MainZone = ZP_NewZone(16u << 20);
@@ -55,10 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ansi = data[2] & 1;
   data += 3;
   size -= 3;
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) abort();
-  fwrite(data, 1, size, f);
-  fclose(f);
+  if (!fuzzscratch::write(path, data, size)) abort();
 
   WXWad* wad = WX_LoadWAD(path.c_str());
   if (!wad) abort();

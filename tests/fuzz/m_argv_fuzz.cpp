@@ -14,6 +14,7 @@
 #include "core/console.h"
 #include "platform/i_system.h"
 #include "core/m_argv.h"
+#include "scratch.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ bool Init() {
   COM_Init();
   COM_AddCommand("map", Record);
   COM_AddCommand("name", Record);
-  char pattern[] = "/tmp/vantor-fuzz-rsp-XXXXXX";
-  const int fd = mkstemp(pattern);
-  if (fd < 0) std::abort();
-  close(fd);
-  path = pattern;
-  std::atexit([] { unlink(path.c_str()); });
+  path = fuzzscratch::file("given.rsp");
   return true;
 }
 
@@ -46,10 +42,7 @@ bool Init() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = Init();
   (void)ready;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!fuzzscratch::write(path, data, size)) std::abort();
 
   std::string at = "@" + path;
   std::string words[] = {"prog", "-before", at, "+name", "after", "x"};

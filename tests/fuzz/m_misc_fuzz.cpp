@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/command.h"
@@ -17,6 +18,7 @@
 #include "core/m_argv.h"
 #include "core/m_misc.h"
 #include "core/z_zone.h"
+#include "scratch.h"
 
 namespace {
 
@@ -34,7 +36,9 @@ ConsoleVariable cv_mf_float = {"mf_float", "1.5", CV_SAVE | CV_FLOAT, nullptr, n
 ConsoleVariable cv_mf_onoff = {"mf_onoff", "On", CV_SAVE, CV_OnOff, nullptr};
 ConsoleVariable cv_mf_yesno = {"mf_yesno", "No", CV_SAVE, CV_YesNo, nullptr};
 
-std::string dir, path, saved, again;
+std::string dir, path, saved, again, changed;
+// The lines of the configuration saved before any input.
+std::unordered_set<std::string> baseLines;
 
 std::string ReadAll(const std::string& file) {
   std::string text;
@@ -56,18 +60,11 @@ bool Init() {
     CV_RegisterVar(v);
   for (const char* name : {"setcontrol1", "setcontrol2", "setcontrol3", "setcontrol4"})
     COM_AddCommand(name, Command_Setcontrol_f);
-  char pattern[] = "/tmp/vantor-fuzz-cfg-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  dir = pattern;
-  path = dir + "/given.cfg";
-  saved = dir + "/saved.cfg";
-  again = dir + "/again.cfg";
-  std::atexit([] {
-    unlink(path.c_str());
-    unlink(saved.c_str());
-    unlink(again.c_str());
-    rmdir(dir.c_str());
-  });
+  path = fuzzscratch::file("given.cfg");
+  saved = fuzzscratch::file("saved.cfg");
+  again = fuzzscratch::file("again.cfg");
+  changed = fuzzscratch::file("changed.cfg");
+  dir = fuzzscratch::dir();
   setenv("HOME", dir.c_str(), 1);
   static std::string words[] = {"prog", "-config", path};
   for (std::string& w : words) argv.push_back(w.data());
@@ -80,29 +77,66 @@ void Run() {
   COM_TestReset();
 }
 
+// Calls `take` with each line of the text, its end of line included.
+template <typename Take>
+void splitLines(const std::string& text, Take take) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    take(text.substr(at, end - at));
+    at = end;
+  }
+}
+
+void LoadConfig(const std::string& text) {
+  if (!fuzzscratch::write(path, text.data(), text.size())) std::abort();
+  myargc = static_cast<int>(argv.size()) - 1;
+  myargv = argv.data();
+  M_FirstLoadConfig();
+  Run();
+}
+
+// Every saved line is a plain setting whose effect depends on its text
+// alone, so a line that the configuration saved before any input holds
+// too (and that read back to itself then, checked here once) sets what is
+// already set: reading back only the other lines is the same check.
+void SaveBaseLines() {
+  LoadConfig("");
+  M_SaveConfig(saved.c_str());
+  const std::string base = ReadAll(saved);
+  COM_BufAddText(("exec " + saved + "\n").c_str());
+  Run();
+  M_SaveConfig(again.c_str());
+  if (ReadAll(again) != base) {
+    std::fprintf(stderr, "the first saved configuration reads back differently\n");
+    std::abort();
+  }
+  splitLines(base, [](const std::string& line) { baseLines.insert(line); });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = Init();
   (void)ready;
+  static const bool based = (SaveBaseLines(), true);
+  (void)based;
   // "exec" would read other files of the machine: keep it out of the text.
   std::string text(reinterpret_cast<const char*>(data), size);
   for (size_t at = 0; (at = text.find("exec", at)) != std::string::npos;) text[at] = 'E';
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-
-  myargc = static_cast<int>(argv.size()) - 1;
-  myargv = argv.data();
-  M_FirstLoadConfig();
-  Run();
+  LoadConfig(text);
   // What was read is written back, and reading that gives the same file.
   M_SaveConfig(saved.c_str());
-  COM_BufAddText(("exec " + saved + "\n").c_str());
+  const std::string written = ReadAll(saved);
+  std::string differing;
+  splitLines(written, [&](const std::string& line) {
+    if (!baseLines.count(line)) differing += line;
+  });
+  if (!fuzzscratch::write(changed, differing.data(), differing.size())) std::abort();
+  COM_BufAddText(("exec " + changed + "\n").c_str());
   Run();
   M_SaveConfig(again.c_str());
-  if (ReadAll(saved) != ReadAll(again)) {
+  if (written != ReadAll(again)) {
     std::fprintf(stderr, "a saved configuration reads back differently\n");
     std::abort();
   }

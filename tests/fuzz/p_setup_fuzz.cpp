@@ -12,6 +12,7 @@
 #include "play/p_setup.h"
 #include "core/w_wad.h"
 #include "core/z_zone.h"
+#include "scratch.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   I_SetErrorHook(throwFatal);
   Z_Init();
   gamemode = 2;
-  archivePath = "/tmp/p_setup_fuzz_" + std::to_string(getpid()) + ".wad";
+  archivePath = fuzzscratch::file("level.wad");
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "core/w_wad.h"
 #include "wadwriter.h"
 #include "core/z_zone.h"
+#include "scratch.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool TakePiece(const uint8_t*& data, size_t& size, wadwriter::Bytes& out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/vantor-rdata-fuzz-" + std::to_string(getpid()) + ".wad";
+  static const std::string path = fuzzscratch::file("textures.wad");
   if (!l_MainZone) l_MainZone = ZP_NewZone(256u << 20);
   I_SetErrorHook(ThrowFatal);
 

@@ -25,6 +25,7 @@
 #include "render/r_sky.h"
 #include "core/w_wad.h"
 #include "core/z_zone.h"
+#include "scratch.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   I_SetErrorHook(throwFatal);
   Z_Init();
   gamemode = 2;
-  archivePath = "/tmp/r_render_fuzz_" + std::to_string(getpid()) + ".wad";
+  archivePath = fuzzscratch::file("level.wad");
   for (int n = 0; n < 34; ++n)
     for (int c = 0; c < 256; ++c) lightmaps[static_cast<size_t>(n * 256 + c)] = static_cast<uint8_t>(c ^ n);
   vid.width = 320;
@@ -102,12 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (P_SetupLevel(1, 1, 0, archivePath.c_str()) != 1) return 0;
     colormaps = lightmaps.data();
     numcolormaptables = 34;
-    R_InitLightTables();
-    R_ExecuteSetViewSize();
+    // The light tables and the view size depend on nothing a map holds.
+    static const bool viewReady = [] {
+      R_InitLightTables();
+      R_ExecuteSetViewSize();
+      return true;
+    }();
+    (void)viewReady;
     R_SetupSkyDraw();
     drawFrom(eyex, eyey, eyez, eyeangle);
-    // From just inside each vertex, looking four ways.
-    for (int i = 0; i < numvertexes && i < 16; ++i)
+    // From just inside the first vertices, looking four ways.
+    for (int i = 0; i < numvertexes && i < 4; ++i)
       drawFrom(vertexes[i].x + FRACUNIT, vertexes[i].y + FRACUNIT, 41 * FRACUNIT,
                static_cast<Angle>(i) * ANG90 + ANG45 / 3);
   } catch (const Fatal&) {

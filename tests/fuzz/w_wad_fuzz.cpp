@@ -12,6 +12,7 @@
 #include "core/w_wad.h"
 #include "core/w_wadex.h"
 #include "core/z_zone.h"
+#include "scratch.h"
 
 namespace {
 
@@ -20,24 +21,18 @@ void Trap(const char* message) {
   abort();
 }
 
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = fwrite(data, 1, size, f) == size;
-  return fclose(f) == 0 && ok;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/vantor-wad-fuzz-" + std::to_string(getpid()) + ".wad";
-  static const std::string again = "/tmp/vantor-wad-fuzz-" + std::to_string(getpid()) + "-again.wad";
+  static const std::string path = fuzzscratch::file("given.wad");
+  static const std::string again = fuzzscratch::file("again.wad");
   if (!l_MainZone) {
     l_MainZone = ZP_NewZone(64u << 20);
     WX_Init();
   }
   I_SetErrorHook(Trap);
-  if (!WriteFile(path, data, size) || !WriteFile(again, data, size)) return 0;
+  if (!fuzzscratch::write(path, data, size) || !fuzzscratch::write(again, data, size)) return 0;
 
   const int result = W_LoadWadFile(path.c_str());
   if (result >= 0) {

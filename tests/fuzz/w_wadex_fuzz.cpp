@@ -11,6 +11,7 @@
 #include "platform/i_system.h"
 #include "core/w_wadex.h"
 #include "core/z_zone.h"
+#include "scratch.h"
 
 namespace {
 
@@ -19,23 +20,17 @@ void Trap(const char* message) {
   abort();
 }
 
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = fwrite(data, 1, size, f) == size;
-  return fclose(f) == 0 && ok;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/vantor-wadex-fuzz-" + std::to_string(getpid()) + ".wad";
+  static const std::string path = fuzzscratch::file("given.wad");
   if (!l_MainZone) {
     l_MainZone = ZP_NewZone(64u << 20);
     WX_Init();
   }
   I_SetErrorHook(Trap);
-  if (!WriteFile(path, data, size)) return 0;
+  if (!fuzzscratch::write(path, data, size)) return 0;
 
   if (WXWad* wad = WX_LoadWAD(path.c_str())) {
     WX_VirtualPushPop(wad, 0, 1);

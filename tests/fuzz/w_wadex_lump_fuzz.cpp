@@ -16,6 +16,7 @@
 #include "core/w_wad.h"
 #include "core/w_wadex.h"
 #include "core/z_zone.h"
+#include "scratch.h"
 
 namespace {
 
@@ -38,21 +39,10 @@ const Name c_Names[] = {
 };
 constexpr size_t NUM_NAMES = sizeof c_Names / sizeof c_Names[0];
 
-bool WriteFile(const std::string& file, const uint8_t* data, size_t size) {
-  FILE* f = fopen(file.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = fwrite(data, 1, size, f) == size;
-  return fclose(f) == 0 && ok;
-}
 
 bool Init() {
-  char pattern[] = "/tmp/vantor-fuzz-lump-XXXXXX";
-  if (!mkdtemp(pattern)) abort();
-  dir = pattern;
-  std::atexit([] {
-    for (const Name& n : c_Names) unlink((dir + "/" + n.file).c_str());
-    rmdir(dir.c_str());
-  });
+  for (const Name& n : c_Names) fuzzscratch::file(n.file);
+  dir = fuzzscratch::dir();
   l_MainZone = ZP_NewZone(64u << 20);
   WX_Init();
   return true;
@@ -69,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = dir + "/" + name.file;
   data++;
   size--;
-  if (!WriteFile(path, data, size)) return 0;
+  if (!fuzzscratch::write(path, data, size)) return 0;
 
   WXWad* wad = WX_LoadWAD(path.c_str());
   if (!wad || wad->numentries != 1) abort();
