@@ -33,3 +33,12 @@ void Command_Chatmacro_f();
 void TeamPlay_OnChange();
 // Builds the team frag table; returns the number of teams.
 int HU_CreateTeamFragTbl(TeamFragRow* rows, int* totals, int (*matrix)[32]);
+
+// The chat line is open (the consoles and the menus leave keys to it).
+extern int chat_on;
+// Character to shifted character (128 entries) of the keyboard in use.
+extern const char* shiftxform;
+extern const char english_shiftxform[128];
+// A key code to the character of a French keyboard; codes of 128 and above
+// are not translated.
+int ForeignTranslation(int code);
