@@ -252,6 +252,13 @@ const char* COM_CompleteCommand(const char* prefix, int n) {
   return nullptr;
 }
 
+void COM_ForEachCommand(void (*fn)(const char* name, CommandHandler handler)) {
+  if (!fn) return;
+  std::vector<ConsoleCommand*> all;
+  for (ConsoleCommand* c = com_commands; c; c = c->next) all.push_back(c);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) fn((*it)->name, (*it)->function);
+}
+
 void COMEx_DeprCommandFunc(ExConsole* /*console*/, ExComVar* entry, int argc, char** argv) {
   if (!entry || argc <= 0 || !argv) return;
   const auto handler = reinterpret_cast<CommandHandler>(entry->data);

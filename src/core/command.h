@@ -57,6 +57,9 @@ const char* COM_Args();
 // the prefix, or NULL; NULL for an empty prefix.
 const char* COM_CompleteCommand(const char* prefix, int n);
 
+// Calls fn for every registered command, oldest first.
+void COM_ForEachCommand(void (*fn)(const char* name, CommandHandler handler));
+
 // Calls of COM_BufExecute that still return without running anything.
 extern int com_wait;
 
