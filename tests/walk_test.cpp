@@ -47,7 +47,10 @@ TEST(Walk, ForwardKeyMovesTheView) {
   const std::string on = "DISPLAY=" + display.name + " ";
   harness::TempDir dir;
   // Two shots standing still, then time for the key, then a shot after it.
-  dir.write("autoexec.cfg", "wait 35\nscreenshot\nwait 35\nscreenshot\nwait 350\nscreenshot\nwait 2\nquit\n");
+  // The console's message lines are kept off the view, so the "saved" line
+  // of the first shot does not show in the second.
+  dir.write("autoexec.cfg",
+            "con_hudtime 0\nwait 35\nscreenshot\nwait 35\nscreenshot\nwait 350\nscreenshot\nwait 2\nquit\n");
   const std::string still = dir.file("BRAK0001.pcx");
 
   std::thread keys([&] {
