@@ -291,7 +291,9 @@ static void ExecuteLine() {
     InsertUnbounded(alias->value);
     return;
   }
-  if (std::strncmp(name, "profile", 7) == 0) {
+  // A profile word with a value sets (and creates) the profile; typed alone
+  // it reads like any variable instead of wiping it.
+  if (std::strncmp(name, "profile", 7) == 0 && COM_Argc() > 1) {
     PROF_HandleVAR(name, COM_Argv(1));
     return;
   }

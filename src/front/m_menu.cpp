@@ -11,4 +11,3 @@ void M_StartControlPanel() {}
 void M_DumpMenuXML() {}
 void M_UnLockGameCVARS() {}
 void M_MouseModeChange() {}
-void M_ProfilePrompt(int) {}

@@ -15,5 +15,3 @@ void M_DumpMenuXML();
 void M_UnLockGameCVARS();
 // Change action of "m_tarnelmouse".
 void M_MouseModeChange();
-// Asks the player of a local screen without a profile to choose one.
-void M_ProfilePrompt(int slot);

@@ -46,7 +46,7 @@ static PossibleValue teamplay_cons_t[] = {{0, "Off"}, {1, "Color"}, {2, "Skin"},
 static PossibleValue fraglimit_cons_t[] = {{0, "MIN"}, {1000, "MAX"}, {0, nullptr}};
 static PossibleValue deathmatch_cons_t[] = {
     {0, "Cooperative"}, {1, "Deathmatch"}, {2, "Alt. Deathmatch"}, {3, "New Deathmatch"}, {0, nullptr}};
-static PossibleValue Color_cons_t[MAXSKINCOLORS + 1];
+PossibleValue Color_cons_t[MAXSKINCOLORS + 1];
 static PossibleValue usemouse_cons_t[] = {{0, "Off"}, {1, "On"}, {2, "Force"}, {0, nullptr}};
 static PossibleValue mouse2port_cons_t[] = {{1, "COM1"}, {2, "COM2"}, {3, "COM3"}, {4, "COM4"}, {0, nullptr}};
 static PossibleValue controlperkey_cons_t[] = {{1, "One"}, {2, "Several"}, {0, nullptr}};

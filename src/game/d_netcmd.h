@@ -9,6 +9,8 @@
 
 // 0 running, -1 paused.
 extern int32_t paused;
+// The 16 player colours by name, the value table of colour variables.
+extern PossibleValue Color_cons_t[];
 // Time limit of a level in tics, 0 none.
 extern int64_t timelimitintics;
 

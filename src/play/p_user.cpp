@@ -14,6 +14,7 @@
 #include "platform/i_system.h"
 #include "play/info.h"
 #include "front/m_menu.h"
+#include "game/d_prof.h"
 #include "play/p_map.h"
 #include "play/p_mobj.h"
 #include "play/p_movement.h"
@@ -335,7 +336,7 @@ void P_PlayerThink(Player* player) {
   if (!player->profile && !demoplayback && !menuactive) {
     for (int screen = 0; screen <= cv_splitscreen.value && screen < 4; ++screen) {
       const int local = consoleplayer[screen];
-      if (local == slot && playeringame[local]) M_ProfilePrompt(screen);
+      if (local == slot && playeringame[local]) M_ProfilePrompt(slot);
     }
   }
 
