@@ -8,6 +8,7 @@
 
 #include "core/vantor.h"
 #include "play/p_mobj.h"
+#include "play/p_switch.h"
 
 struct FakeFloor;
 struct Line;
@@ -71,10 +72,79 @@ bool P_IsLevelLine(const Line* line);
 
 // Turns the level's specials into running effects (after the things spawn).
 void P_SpawnSpecials();
-// Builds the texture and flat animation table.
-void P_InitPicAnims();
-// Attaches the flat animations to the level flats.
-void P_SetupLevelFlatAnims();
+
+// Sector special bits read by the level-start effects.
+constexpr int32_t FRICTION_MASK = 0x100;
+constexpr int32_t PUSH_MASK = 0x200;
+// The 3D floor flag of a translucent one (its alpha from the master line).
+constexpr int32_t FF_TRANSLUCENT = 0x800;
+
+// The friction of things in the open, and its move factor.
+constexpr Fixed ORIG_FRICTION = 0xe800;
+// Scroll lines move by their length >> 5; carried things by 3/32 of that.
+constexpr int SCROLL_SHIFT = 5;
+constexpr Fixed CARRYFACTOR = 0x1800;
+// A pusher's whole units become momentum << 9.
+constexpr int PUSH_SHIFT = 9;
+
+enum ScrollKind : int32_t { sc_side = 0, sc_floor = 1, sc_ceiling = 2, sc_carry = 3 };
+
+struct Scroller {
+  Thinker thinker;
+  Fixed dx, dy;
+  int32_t affectee;  // side index for sc_side, else sector index
+  int32_t control;   // sector whose height changes drive the scroll, -1 none
+  Fixed last_height;
+  Fixed vdx, vdy;  // accumulated speed of accelerative scrollers
+  int32_t accel;
+  int32_t kind;
+};
+
+enum PusherKind : int32_t {
+  p_push = 0,
+  p_wind = 2,
+  p_current = 3,
+  p_upcurrent = 4,
+  p_downcurrent = 5,
+  p_upwind = 6,
+  p_downwind = 7,
+};
+
+struct Pusher {
+  Thinker thinker;
+  int32_t kind;
+  MapObject* source;  // point sources only; a counted pointer
+  int32_t x_mag, y_mag;  // whole units
+  int32_t magnitude;
+  Fixed radius;
+  Fixed x, y;
+  int32_t affectee;  // sector index
+};
+
+struct FrictionMover {
+  Thinker thinker;
+  Fixed friction;
+  int32_t movefactor;
+  int32_t affectee;  // sector index
+};
+
+// Switch pushers off when 0 (the compatibility version sets it).
+extern int32_t allow_pushers;
+
+void Add_Scroller(int kind, Fixed dx, Fixed dy, int control, int affectee, int accel);
+void Add_Pusher(int kind, Fixed dx, Fixed dy, MapObject* source, int affectee);
+void T_Scroll(Scroller* scroller);
+void T_Pusher(Pusher* pusher);
+void T_Friction(FrictionMover* friction);
+ThinkFunction pusherThinkFunction();
+// Friction and move factor of a friction line of `length` whole units.
+void P_FrictionFromLength(int length, Fixed* friction, int32_t* movefactor);
+// The first point-push or pull thing of a sector, or null.
+MapObject* P_GetPushThing(int sector);
+// A 3D floor of `control`'s planes in `target`; null when `control`
+// already lists that target.
+FakeFloor* P_AddFakeFloor(Sector* target, Sector* control, Line* master, int flags);
+void P_AddFFloor(Sector* sector, FakeFloor* ffloor);
 
 // ---- Per tic and activation -------------------------------------------------
 
@@ -82,8 +152,12 @@ void P_SetupLevelFlatAnims();
 void P_UpdateSpecials();
 // Floor type (FLOOR_*) of the sector the thing stands in.
 int P_GetThingFloorType(MapObject* thing);
+// The thing that activated the line that starts a script.
+extern MapObject* t_trigger;
+
 // A thing crossed the line numbered linenum from side 0 (front) or 1.
 void P_CrossSpecialLine(int linenum, int side, MapObject* thing);
+void P_ActivateCrossedLine(Line* line, int side, MapObject* thing);
 // The thing uses the line from side 0 or 1; 1 when the line took it.
 int P_UseSpecialLine(MapObject* thing, Line* line, int side);
 // A shot of the thing hit the line.
@@ -91,6 +165,10 @@ void P_ShootSpecialLine(MapObject* thing, Line* line);
 
 // Hurts, credits or ends the level for a player standing in a special sector.
 void P_PlayerInSpecialSector(Player* player);
+// The same for the control sectors of the 3D floors the player is on or in.
+void P_PlayerOnSpecial3DFloor(Player* player);
+// Applies the sector's special to the player; damage only on a damage tic.
+void P_ProcessSpecialSector(Player* player, Sector* sector, int damagetic);
 
 // A zero-filled level thinker record of `size` bytes (zone tag 8) with the
 // think step `function`, appended to the ring.
