@@ -13,6 +13,7 @@ struct Picture {
   std::string name;
   int width, height;
   std::vector<uint8_t> pixels;  // row-major
+  int transparent = -1;         // the see-through index, -1 none
 };
 
 // Palette index of shade `shade` (0 brightest .. 15 darkest) of hue ramp

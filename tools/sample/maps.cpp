@@ -23,12 +23,21 @@ struct Area {
 
 struct Thing { int cx, cy, angle, type; };
 
+// A middle texture on the lines between two areas.
+struct Middle {
+  char a, b;
+  const char* texture;
+  int special;  // 284-288 draw it translucent
+  bool blocking;
+};
+
 struct GridLevel {
   std::string name;
   int width, height;
   std::vector<std::string> rows;  // filled by the painter below
   std::vector<Area> areas;
   std::vector<Thing> things;
+  std::vector<Middle> middles;
 };
 
 void paint(GridLevel& g, int x1, int y1, int x2, int y2, char key) {
@@ -37,7 +46,7 @@ void paint(GridLevel& g, int x1, int y1, int x2, int y2, char key) {
 }
 
 GridLevel blankLevel(const std::string& name, int w, int h) {
-  GridLevel g{name, w, h, std::vector<std::string>(h, std::string(w, '#')), {}, {}};
+  GridLevel g{name, w, h, std::vector<std::string>(h, std::string(w, '#')), {}, {}, {}};
   return g;
 }
 
@@ -73,6 +82,8 @@ GridLevel firstLevel() {
   paint(g, 1, 11, 3, 16, 'd');
   for (int i = 0; i < 6; i++) paint(g, 7 + i, 10, 7 + i, 12, static_cast<char>('1' + i));
   paint(g, 13, 11, 20, 16, 'u');
+  // The window onto the yard: a grate on the hall side, glass on the yard side.
+  g.middles = {{'a', 'w', "WGRATE", 0, true}, {'w', 'o', "WGLASS", 285, true}};
   addStarts(g, {{3, 3, 0, 0}, {3, 5, 0, 0}, {5, 3, 0, 0}, {5, 5, 0, 0}},
             {{20, 2, 180, 0}, {16, 14, 90, 0}, {2, 13, 0, 0}, {8, 6, 270, 0}});
   return g;
@@ -97,6 +108,8 @@ GridLevel secondLevel() {
   paint(g, 10, 14, 11, 14, 't');
   paint(g, 10, 15, 11, 15, 's');
   paint(g, 1, 17, 6, 20, 'c');
+  // Banners hang over the ways into the covered walk.
+  g.middles = {{'c', 'o', "WBANNER", 0, false}};
   addStarts(g, {{10, 18, 90, 0}, {11, 18, 90, 0}, {10, 19, 90, 0}, {11, 19, 90, 0}},
             {{2, 2, 0, 0}, {19, 2, 180, 0}, {10, 10, 270, 0}, {3, 19, 0, 0}});
   return g;
@@ -135,7 +148,14 @@ LevelGeometry build(const GridLevel& g) {
     const bool two = back != nullptr;
     const int s0 = side(front, two);
     const int s1 = two ? side(back, true) : -1;
-    out.map.lines.push_back({v1, v2, two ? 4 : 1, 0, 0, s0, s1});
+    int flags = two ? 4 : 1, special = 0;
+    for (const Middle& m : g.middles) {
+      if (!two || !((m.a == front->key && m.b == back->key) || (m.b == front->key && m.a == back->key))) continue;
+      out.map.sides[static_cast<size_t>(s0)].mid = out.map.sides[static_cast<size_t>(s1)].mid = m.texture;
+      special = m.special;
+      if (m.blocking) flags |= 1;
+    }
+    out.map.lines.push_back({v1, v2, flags, special, 0, s0, s1});
   };
   auto wy = [&](int gridRow) { return (g.height - gridRow) * kCell; };
   // Vertical edges at grid column x, between cells x-1 (west) and x (east).

@@ -9,6 +9,7 @@
 #include "art.h"
 #include "fonts.h"
 #include "maps.h"
+#include "middles.h"
 #include "sprites.h"
 #include "mapwriter.h"
 #include "wadwriter.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   wad.add("COLORMAP", wadwriter::makeColormap(palette, 34));
 
   std::vector<sample::Picture> patches = sample::wallPatches();
+  for (const auto& p : sample::middlePatches()) patches.push_back(p);
   patches.push_back(sample::sky());
   std::vector<TextureEntry> textures;
   // Texture 0 means "no texture" to the renderer, so it is a dummy.
@@ -76,10 +78,11 @@ int main(int argc, char** argv) {
   }
   wad.add("PNAMES", pnames(patches));
   wad.add("TEXTURE1", texture1(textures));
+  wad.add("TEXTURE2", sample::middleTextures(patches));
   wad.marker("P_START");
-  for (const auto& p : patches) wad.add(p.name, wadwriter::makePatch(p.width, p.height, p.pixels));
+  for (const auto& p : patches) wad.add(p.name, wadwriter::makePatch(p.width, p.height, p.pixels, 0, 0, p.transparent));
   wad.marker("P_END");
-  for (const auto& p : sample::borderPieces()) wad.add(p.name, wadwriter::makePatch(p.width, p.height, p.pixels));
+  for (const auto& p : sample::borderPieces()) wad.add(p.name, wadwriter::makePatch(p.width, p.height, p.pixels, 0, 0, p.transparent));
   wad.marker("F_START");
   for (const auto& f : sample::flats()) wad.add(f.name, f.pixels);
   wad.marker("F_END");
