@@ -23,12 +23,11 @@ namespace {
 std::vector<Line*> shotLines;
 // What the stand-in does: like a level script started by the line.
 void (*onShotLine)(MapObject* shooter, Line* line) = nullptr;
-}  // namespace
-
-void P_ShootSpecialLine(MapObject* thing, Line* line) {
+void recordShot(MapObject* thing, Line* line) {
   shotLines.push_back(line);
   if (onShotLine) onShotLine(thing, line);
 }
+}  // namespace
 
 namespace {
 
@@ -51,9 +50,11 @@ struct AttackTest : ::testing::Test {
     cv_classicblood.value = 0;
     cv_classicrocketblast.value = 0;
     PuffType = MT_PUFF;
+    p_maphooks.shoot = recordShot;
   }
   void TearDown() override {
     onShotLine = nullptr;
+    p_maphooks.shoot = P_ShootSpecialLine;
     cv_classicblood.value = blood;
     cv_classicrocketblast.value = blast;
   }
