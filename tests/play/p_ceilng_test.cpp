@@ -97,7 +97,7 @@ TEST_F(CeilingTest, StoppedCrushersResumeTheirDirectionAndTheRestartCountsAsSucc
   EXPECT_EQ(EV_DoCeiling(trigger(1), lowerToFloor), 0);
 }
 
-TEST_F(CeilingTest, LevelStartEmptiesTheListsWithoutTouchingTheFreedMovers) {
+TEST_F(CeilingTest, LevelStartEmptiesTheListsWithoutTouchingReleasedMovers) {
   loadLevel(threeRooms());
   ASSERT_EQ(EV_DoCeiling(trigger(1), crushAndRaise), 1);
   ASSERT_EQ(EV_DoPlat(trigger(1), perpetualRaise, 0), 1);
