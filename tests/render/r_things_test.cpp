@@ -2,6 +2,7 @@
 // grates, translucent frames and weapon sprites drawn into generated
 // levels, checked pixel by pixel against the projection worked out here.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,8 @@ constexpr uint8_t kSoldier = 100, kImp = 120, kGun = 140;
 
 // Writes an archive and adds it to the loaded ones; its index in load order.
 int loadArchive(const wadwriter::Archive& archive, const std::string& stem) {
-  const std::string path = testing::TempDir() + "/" + stem + ".wad";
+  // Tests run in parallel processes: each writes archives of its own name.
+  const std::string path = testing::TempDir() + "/" + stem + "-" + std::to_string(getpid()) + ".wad";
   archive.write(path);
   EXPECT_GE(W_LoadWadFile(path.c_str()), 0) << path;
   return W_NumWadFiles() - 1;
