@@ -17,10 +17,10 @@ namespace {
 
 bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
 
-// Number of pixels in which two pictures differ, through ImageMagick; -1 on
-// failure.
-long differingPixels(const std::string& a, const std::string& b) {
-  const std::string cmd = "compare -metric AE '" + a + "' '" + b + "' null: 2>&1";
+// Number of pixels in which two pictures (or the given region of both, as
+// "[WxH+X+Y]") differ, through ImageMagick; -1 on failure.
+long differingPixels(const std::string& a, const std::string& b, const std::string& region = "") {
+  const std::string cmd = "compare -metric AE '" + a + region + "' '" + b + region + "' null: 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
   char buf[128] = {0};
   if (!p || !fgets(buf, sizeof buf, p.get())) return -1;
@@ -67,7 +67,9 @@ TEST(Walk, ForwardKeyMovesTheView) {
   const std::string first = dir.file("BRAK0000.pcx");
   const std::string walked = dir.file("BRAK0002.pcx");
   ASSERT_TRUE(std::filesystem::exists(walked)) << r.out << r.err;
-  EXPECT_EQ(differingPixels(first, still), 0);
+  // Standing still, the view does not change; the status bar's face below
+  // it looks around.
+  EXPECT_EQ(differingPixels(first, still, "[320x168+0+0]"), 0);
   // A second of walking brings the far wall much nearer: most of the frame changes.
   EXPECT_GT(differingPixels(still, walked), 320 * 200 / 4);
 }
