@@ -1,5 +1,6 @@
 #include "maps.h"
 
+#include "items.h"
 #include "monsters.h"
 
 #include <map>
@@ -194,6 +195,8 @@ LevelGeometry build(const GridLevel& g) {
     out.map.addThing(t.cx * kCell + kCell / 2, wy(t.cy) - kCell / 2, t.type, t.angle, 7);
   for (const PlacedMonster& m : levelMonsters(g.name))
     out.map.addThing(m.cx * kCell + kCell / 2, wy(m.cy) - kCell / 2, m.type, m.angle, m.options);
+  for (const PlacedItem& i : levelItems(g.name))
+    out.map.addThing(i.cx * kCell + kCell / 2, wy(i.cy) - kCell / 2, i.type, 0, 7);
   return out;
 }
 

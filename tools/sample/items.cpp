@@ -1,0 +1,53 @@
+#include "items.h"
+
+namespace sample {
+
+namespace {
+
+// Editor numbers.
+enum : int {
+  kGreenArmour = 2018, kBlueArmour = 2019, kHealthBonus = 2014, kArmourBonus = 2015,
+  kBlueCard = 5, kYellowCard = 6, kRedCard = 13, kBlueSkull = 40, kYellowSkull = 39, kRedSkull = 38,
+  kStimpack = 2011, kMedikit = 2012, kSoulsphere = 2013, kInvulnerable = 2022, kBerserk = 2023,
+  kInvisible = 2024, kSuit = 2025, kMap = 2026, kLightAmp = 2045,
+  kClip = 2007, kBullets = 2048, kRocket = 2010, kRockets = 2046, kCell = 2047, kCells = 17,
+  kShells = 2008, kShellBox = 2049, kBackpack = 8,
+  kShotgun = 2001, kChaingun = 2002, kLauncher = 2003, kPlasma = 2004, kChainsaw = 2005, kSpray = 2006,
+  kBarrel = 2035,
+};
+
+}  // namespace
+
+std::vector<PlacedItem> levelItems(const std::string& level) {
+  if (level == "E1M1") {
+    return {
+        // The hall: a shotgun to start with, a little health and armour.
+        {7, 2, kShotgun}, {8, 4, kClip}, {2, 6, kStimpack}, {9, 5, kHealthBonus}, {9, 6, kArmourBonus},
+        {7, 6, kGreenArmour},
+        // The corridor and the dark room: shells, a medikit, the blue card.
+        {5, 9, kShells}, {1, 12, kMedikit}, {3, 16, kBlueCard},
+        // The upper room: the chaingun and the launcher, barrels by the wall.
+        {14, 15, kChaingun}, {16, 15, kBullets}, {20, 13, kLauncher}, {20, 16, kRocket}, {13, 16, kRedCard},
+        {17, 11, kBarrel}, {20, 11, kBarrel},
+        // The yard: a group of barrels, powers and supplies around the pool.
+        {13, 8, kBarrel}, {14, 8, kBarrel}, {14, 7, kBarrel}, {23, 8, kSoulsphere}, {24, 1, kBackpack},
+        {18, 2, kInvisible}, {15, 5, kSuit}, {24, 9, kYellowCard}, {21, 8, kCell}, {12, 1, kLightAmp},
+        {24, 5, kMap}, {13, 2, kBerserk},
+    };
+  }
+  if (level == "E1M2") {
+    return {
+        // By the starts and in the covered walk.
+        {12, 18, kShotgun}, {13, 19, kShellBox}, {2, 19, kChainsaw}, {5, 18, kBlueArmour}, {1, 20, kRedSkull},
+        // The house: the plasma rifle and its cells, the yellow skull.
+        {10, 9, kPlasma}, {12, 9, kCell}, {9, 12, kCells}, {11, 9, kYellowSkull}, {12, 12, kStimpack},
+        // The courtyard: the spray weapon in a far corner, rockets, barrels.
+        {19, 1, kSpray}, {20, 1, kBlueSkull}, {1, 1, kInvulnerable}, {20, 20, kMap}, {20, 10, kLightAmp},
+        {6, 10, kRocket}, {6, 12, kRocket}, {15, 12, kRockets}, {2, 9, kBullets}, {16, 16, kMedikit},
+        {7, 15, kBarrel}, {8, 16, kBarrel}, {14, 16, kBarrel}, {15, 6, kBarrel}, {16, 6, kBarrel},
+    };
+  }
+  return {};
+}
+
+}  // namespace sample
