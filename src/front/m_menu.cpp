@@ -11,3 +11,6 @@ void M_StartControlPanel() {}
 void M_DumpMenuXML() {}
 void M_UnLockGameCVARS() {}
 void M_MouseModeChange() {}
+
+int m_endgamegreyed = 1;
+void M_SetEndGameGreyed(int greyed) { m_endgamegreyed = greyed; }

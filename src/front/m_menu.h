@@ -15,3 +15,6 @@ void M_DumpMenuXML();
 void M_UnLockGameCVARS();
 // Change action of "m_tarnelmouse".
 void M_MouseModeChange();
+// Greys (1) or enables (0) the main menu's "End Game" item.
+void M_SetEndGameGreyed(int greyed);
+extern int m_endgamegreyed;

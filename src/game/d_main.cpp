@@ -642,27 +642,84 @@ void D_Display() {
 
 int32_t advancedemo = 0;
 char pagename[9] = "TITLEPIC";
-static int32_t demosequence = -1;
+int32_t demosequence = -1;
+int32_t pagetic = 0;
 
 void D_StartTitle() {
+  for (Player& p : players) p.profile = nullptr;
   gameaction = ga_nothing;
+  playerdeadview = 0;
+  M_SetEndGameGreyed(1);
   for (int i = 0; i < MAXSPLITSCREENPLAYERS; i++) consoleplayer[i] = displayplayer[i] = 0;
+  statusbarplayer = 0;
   demosequence = -1;
   paused = 0;
   advancedemo = 1;
+  CON_ToggleOff();
 }
 
 void D_AdvanceDemo() { advancedemo = 1; }
 
-// Only the title picture is shown until the page sequence is built.
-void D_DoAdvanceDemo() {
-  advancedemo = 0;
-  gameaction = ga_nothing;
-  demosequence = 0;
-  g_strlcpy(pagename, "TITLEPIC", sizeof pagename);
+namespace {
+
+void ShowPage(const char* name, int tics, int music) {
+  g_strlcpy(pagename, name, sizeof pagename);
+  pagetic = tics;
+  if (music >= 0) S_ChangeMusic(music, 0);
   gamestate = GS_DEMOSCREEN;
 }
 
-void D_PageTicker() {}
+void DemoSlot(const char* name) {
+  G_DeferedPlayDemo(name);
+  pagetic = 9999999;
+}
 
-void D_PageDrawer(const char*) {}
+}  // namespace
+
+void D_DoAdvanceDemo() {
+  advancedemo = 0;
+  gameaction = ga_nothing;
+  players[consoleplayer[0]].playerstate = 0;
+  const bool numbered = gamemode == 2;
+  const bool demos = cv_disabledemos.value == 0;
+  const int steps = !demos ? 3 : gamemode == 3 ? 7 : 6;
+  demosequence = (demosequence + 1) % steps;
+  auto title = [&] { ShowPage("TITLEPIC", numbered ? 385 : 170, numbered ? 66 : 29); };
+  auto credits = [&] { ShowPage("CREDIT", numbered ? 385 : 200, numbered ? 66 : -1); };
+  if (!demos) {
+    switch (demosequence) {
+      case 0: title(); break;
+      case 1: ShowPage("VNCREDIT", 200, -1); break;
+      default: credits(); break;
+    }
+    return;
+  }
+  switch (demosequence) {
+    case 0: title(); break;
+    case 1: DemoSlot("demo1"); break;
+    case 2: ShowPage("VNCREDIT", 200, -1); break;
+    case 3: DemoSlot("demo2"); break;
+    case 4: credits(); break;
+    case 5: DemoSlot("demo3"); break;
+    default: DemoSlot("demo4"); break;
+  }
+}
+
+void D_PageTicker() {
+  if (--pagetic < 0) D_AdvanceDemo();
+}
+
+void D_PageDrawer(const char* name) {
+  if (!screens[0] || vid.width <= 0 || vid.height <= 0) return;
+  if ((vid.width > 320 || vid.height > 200) && scr_borderpatch) {
+    for (int y = 0; y < vid.height; y++) {
+      uint8_t* row = screens[0] + static_cast<size_t>(y) * vid.width;
+      const uint8_t* src = scr_borderpatch + ((y & 63) << 6);
+      for (int x = 0; x < vid.width; x += 64) std::memcpy(row + x, src, static_cast<size_t>(std::min(64, vid.width - x)));
+    }
+  }
+  // A page the archives lack leaves the screen as it is.
+  const int lump = name ? W_CheckNumForName(name) : -1;
+  if (lump < 0) return;
+  V_DrawScaledPatch(0, 0, 0, static_cast<const Patch*>(W_CachePatchNum(lump, PU_CACHE)));
+}

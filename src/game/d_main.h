@@ -128,6 +128,10 @@ void D_ResetDisplay();
 // Title pages.
 extern int32_t advancedemo;
 extern char pagename[9];
+// Position in the title sequence (-1 before the first page) and tics left
+// on the current page.
+extern int32_t demosequence;
+extern int32_t pagetic;
 void D_StartTitle();
 void D_AdvanceDemo();
 void D_DoAdvanceDemo();

@@ -14,6 +14,7 @@
 #include "core/command.h"
 #include "core/console.h"
 #include "game/d_main.h"
+#include "game/d_netcmd.h"
 #include "game/d_vdf.h"
 #include "game/g_game.h"
 #include "fixtures.h"
@@ -413,6 +414,56 @@ TEST(TitleString, CentredWithBuildDateAndTime) {
   longer[100] = '\0';
   D_MakeTitleString(longer);
   EXPECT_EQ(std::strlen(longer), 80u);
+}
+
+}  // namespace
+
+namespace {
+
+struct TitlePages : testing::Test {
+  int32_t savedmode = gamemode;
+  int32_t saveddemos = cv_disabledemos.value;
+  void TearDown() override {
+    gamemode = savedmode;
+    cv_disabledemos.value = saveddemos;
+    COM_TestReset();
+  }
+  // The pages and their times over one whole cycle.
+  static std::vector<std::pair<std::string, int>> Cycle(int steps) {
+    std::vector<std::pair<std::string, int>> seen;
+    D_StartTitle();
+    for (int s = 0; s < steps; s++) {
+      EXPECT_EQ(advancedemo, 1);
+      D_DoAdvanceDemo();
+      EXPECT_EQ(gamestate, GS_DEMOSCREEN);
+      seen.push_back({pagename, pagetic});
+      int tics = 0;
+      while (!advancedemo && tics < 10000) {
+        D_PageTicker();
+        tics++;
+      }
+      if (tics == 10000) return seen;  // a demo slot: the page stays up
+    }
+    return seen;
+  }
+};
+
+TEST_F(TitlePages, PagesCycleWithDemosDisabled) {
+  cv_disabledemos.value = 1;
+  gamemode = 1;
+  using Pages = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(Cycle(4), (Pages{{"TITLEPIC", 170}, {"VNCREDIT", 200}, {"CREDIT", 200}, {"TITLEPIC", 170}}));
+  gamemode = 2;
+  EXPECT_EQ(Cycle(3), (Pages{{"TITLEPIC", 385}, {"VNCREDIT", 200}, {"CREDIT", 385}}));
+}
+
+TEST_F(TitlePages, DemoSlotKeepsTheTitleUp) {
+  cv_disabledemos.value = 0;
+  gamemode = 1;
+  const auto seen = Cycle(3);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].first, "TITLEPIC");
+  EXPECT_EQ(seen[1].second, 9999999);
 }
 
 }  // namespace

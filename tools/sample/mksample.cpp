@@ -8,6 +8,7 @@
 
 #include "art.h"
 #include "fonts.h"
+#include "menus.h"
 #include "maps.h"
 #include "middles.h"
 #include "screens.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
 
   try {
     sample::addFonts(wad);
+    sample::addPages(wad);
   } catch (const std::exception& e) {
     std::cerr << "mksample: " << e.what() << "\n";
     return 1;
