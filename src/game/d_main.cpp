@@ -483,7 +483,7 @@ void D_BrakLoop() {
 // ---------------------------------------------------------------------------
 // The frame display
 
-DisplayHooks d_drawers = {R_RenderPlayerView, R_FillBackScreen, I_FinishUpdate, wipe_StartScreen};
+DisplayHooks d_drawers = {R_RenderPlayerView, R_FillBackScreen, I_FinishUpdate, wipe_StartScreen, wipe_ScreenWipe};
 
 static int32_t oldgamestate = GS_NULL;  // state of the previous frame; -1 forces a refresh
 static int menuactivestate = 0;         // a menu was open in the previous frame
@@ -628,7 +628,7 @@ void D_Display() {
     while ((now = d_loop.tics()) == wipestart) d_loop.rest(1);
     const int tics = static_cast<int>(now - wipestart);
     wipestart = now;
-    const int done = wipe_ScreenWipe(cv_screenslink.value - 1, 0, 0, vid.width, vid.height, tics);
+    const int done = d_drawers.wipestep(cv_screenslink.value - 1, 0, 0, vid.width, vid.height, tics);
     I_OsPolling();
     M_Drawer();
     d_drawers.present();

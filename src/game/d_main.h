@@ -120,6 +120,8 @@ struct DisplayHooks {
   void (*backscreen)();                // fill the background screen on entering a level
   void (*present)();                   // show the finished frame
   void (*wipestart)();                 // capture the picture a wipe starts from
+  // One step of the wipe (kind, x, y, width, height, tics); true when done.
+  int (*wipestep)(int kind, int x, int y, int width, int height, int tics);
 };
 extern DisplayHooks d_drawers;
 // Puts the display's memory of the previous frame back to start-up.

@@ -59,6 +59,7 @@ void recordView(Player* p) {
 }
 void countPresent() { presented++; }
 void countWipe() { wipes_started++; }
+int wipeAtOnce(int, int, int, int, int, int) { return 1; }
 void nothing() {}
 Tic frozen() { return 500; }
 void noRest(uint32_t) {}
@@ -89,7 +90,9 @@ struct Display : testing::Test {
 
   void SetUp() override {
     std::memcpy(savedscreens, screens, sizeof screens);
-    d_drawers = {recordView, nothing, countPresent, countWipe};
+    // With the clock frozen a wipe would never reach its time limit: it
+    // ends on its first step.
+    d_drawers = {recordView, nothing, countPresent, countWipe, wipeAtOnce};
     d_loop.tics = frozen;  // the display's input step sees no clock step
     d_loop.rest = noRest;
     vid.width = W;
