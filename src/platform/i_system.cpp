@@ -111,10 +111,12 @@ void I_SetClockSource(I_ClockSource source) { clock_source = source; }
 
 uint64_t I_GetTimeMS() { return clock_source ? clock_source() : I_RealClock(); }
 
+// The clock is read from the system, so the library's timer (a thread that
+// wakes every millisecond) is not installed for it; the library installs it
+// itself for what needs it (the MIDI player).
 int I_StartupTimer() {
   (void)I_RealClock();  // fixes the start of the clock
-  if (!platform_installed) return 0;
-  return install_timer() == 0 ? 1 : 0;
+  return platform_installed ? 1 : 0;
 }
 
 void I_WaitVBL(int ms) {

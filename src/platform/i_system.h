@@ -35,7 +35,7 @@ extern int devparm;
 
 // Milliseconds since program start, monotonic, never wrapping.
 uint64_t I_GetTimeMS();
-// Installs the platform timer. 1 on success.
+// Starts the program clock. 1 when the platform library is installed.
 int I_StartupTimer();
 // Sleeps that many milliseconds.
 void I_WaitVBL(int ms);

@@ -30,6 +30,7 @@ namespace {
 
 Tic fake_tics = 0;
 int rests = 0;
+uint32_t last_rest = 0;
 int ticks_run = 0;
 int frames = 0;
 int buffer_runs = 0;
@@ -38,7 +39,10 @@ void (*on_buffer)() = nullptr;
 
 Tic fakeTics() { return fake_tics; }
 uint64_t fakeMilliseconds() { return fake_tics * 1000 / 35; }
-void fakeRest(uint32_t) { rests++; }
+void fakeRest(uint32_t ms) {
+  rests++;
+  last_rest = ms;
+}
 void countTicker() { ticks_run++; }
 void countFrame() { frames++; }
 void countBuffer() {
@@ -211,11 +215,13 @@ TEST_F(Scheduler, LoopRedrawsAfterANewTicAndWhenTicsStop) {
   EXPECT_EQ(frames, 1);
 
   // The clock stands still: nothing to run, nothing to draw, and the loop
-  // rests instead of spinning.
+  // rests until the next tic is due (tic 1002 starts at 28629 ms, the clock
+  // reads 28600) instead of spinning.
   rests = 0;
   D_BrakLoopIteration();
   EXPECT_EQ(frames, 1);
-  EXPECT_GT(rests, 0);
+  EXPECT_EQ(rests, 1);
+  EXPECT_EQ(last_rest, 29u);
 
   // The clock moves but no tic is made: after more than two clock steps
   // without one, every iteration redraws.

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Idle cost of the real program: runs it under the current display (use
+xvfb-run) for a fixed number of tics on the title screen and in the first
+level, and reports processor time per tic, drawing time per frame and
+wake-ups per second.
+
+  xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/game/idle_bench.py \
+      build-rel/vantor build-rel/vantorsample.wad
+
+Each scene runs twice, for a short and a long count of tics; the figures
+are the differences of the two runs, so start-up and shutdown fall out.
+With `perf` on the machine, the long run is also sampled, and the shares of
+ticking, drawing and presenting in the main loop give the loop's own
+overhead (everything else it spends). Build the program with optimisation
+(RelWithDebInfo) for figures that mean something."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from time import sleep
+
+SHORT, LONG = 70, 420  # tics
+TICRATE = 35
+
+
+def thread_totals(pid):
+    """{"main" or "library": [processor ns, context switches]}: the main
+    thread, and the platform library's threads summed."""
+    totals = {"main": [0, 0], "library": [0, 0]}
+    try:
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            row = totals["main" if int(tid) == pid else "library"]
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                row[0] += int(f.read().split()[0])
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        row[1] += int(line.split()[1])
+    except (FileNotFoundError, ProcessLookupError, IndexError, ValueError):
+        return None
+    return totals
+
+
+def run(program, iwad, scene, tics, perf_out=None):
+    """Runs the program for `tics` tics after start-up; returns its thread
+    totals as last seen before it quit."""
+    work = tempfile.mkdtemp(prefix="vantor-idle-")
+    try:
+        with open(os.path.join(work, "autoexec.cfg"), "w") as f:
+            f.write(f"wait {tics}\nquit\n")
+        args = [os.path.abspath(program), "-iwad", os.path.abspath(iwad), "-width", "320", "-height", "200"]
+        if scene == "level":
+            args += ["-warp", "1", "1"]
+        if perf_out:
+            args = ["perf", "record", "-q", "-F", "4000", "--call-graph", "dwarf,16384", "-o", perf_out, "--"] + args
+        env = dict(os.environ, HOME=work)
+        proc = subprocess.Popen(args, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pid = proc.pid
+        if perf_out:  # the program is perf's child
+            sleep(0.3)
+            kids = open(f"/proc/{pid}/task/{pid}/children").read().split()
+            pid = int(kids[0]) if kids else pid
+        last = None
+        while proc.poll() is None:
+            seen = thread_totals(pid)
+            if seen:
+                last = seen
+            sleep(0.01)
+        if proc.returncode != 0 or not last:
+            sys.exit(f"{scene}: the program failed (status {proc.returncode})")
+        return last
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def shares(perf_data, program):
+    """Per cent of the samples that have each function on their stack."""
+    out = subprocess.run(["perf", "report", "-i", perf_data, "--children", "--stdio", "-g", "none", "--sort", "sym",
+                          "--percent-limit", "0.01"], capture_output=True, text=True).stdout
+    found = {}
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) >= 4 and parts[0].endswith("%"):
+            name = parts[-1]
+            if name not in found:
+                found[name] = float(parts[0].rstrip("%"))
+    return found
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    program, iwad = sys.argv[1], sys.argv[2]
+    if not os.environ.get("DISPLAY"):
+        sys.exit("no display: run under xvfb-run")
+    have_perf = shutil.which("perf") is not None
+    for scene in ("title", "level"):
+        short = run(program, iwad, scene, SHORT)
+        long = run(program, iwad, scene, LONG)
+        tics = LONG - SHORT
+        seconds = tics / TICRATE
+        figures = {}
+        for part in ("main", "library"):
+            cpu = (long[part][0] - short[part][0]) / tics / 1e6
+            wakeups = (long[part][1] - short[part][1]) / seconds
+            figures[part] = cpu
+            print(f"{scene}: {part} thread{'s' if part == 'library' else ''}: {cpu:.3f} ms of processor per tic, "
+                  f"{wakeups:.0f} wake-ups per second")
+        per_tic_ms = figures["main"]
+        if have_perf:
+            data = tempfile.mktemp(prefix="vantor-idle-", suffix=".perf")
+            try:
+                run(program, iwad, scene, LONG, perf_out=data)
+                sh = shares(data, program)
+            finally:
+                if os.path.exists(data):
+                    os.remove(data)
+            loop = sh.get("D_BrakLoop", 0.0)
+            if loop <= 0:
+                print(f"{scene}: no samples in the main loop (no symbols?)")
+                continue
+            ticking = sh.get("G_Ticker", 0.0)
+            drawing = sh.get("D_Display", 0.0)
+            presenting = sh.get("I_FinishUpdate", 0.0)
+            # Presenting happens inside the frame display; count it apart.
+            drawing_only = max(drawing - presenting, 0.0)
+            overhead = max(loop - ticking - drawing, 0.0)
+            ms = lambda share: per_tic_ms * share / loop
+            print(f"{scene}: main loop per tic: ticking {ms(ticking):.3f} ms, drawing {ms(drawing_only):.3f} ms, "
+                  f"presenting {ms(presenting):.3f} ms, loop overhead {ms(overhead):.3f} ms "
+                  f"({100 * overhead / loop:.1f} % of the loop's processor time)")
+
+
+if __name__ == "__main__":
+    main()
