@@ -130,7 +130,6 @@ char gamemapname[128];
 int32_t secretexit = 0;
 Tic levelstarttic = 0;
 IntermissionInfo wminfo;
-int32_t info_partime = -1;
 
 const int32_t cpars[32] = {30,  90,  120, 120, 90,  150, 120, 120, 270, 90,  210,
                            150, 150, 150, 210, 150, 420, 150, 210, 150, 240, 150,

@@ -7,6 +7,7 @@
 
 #include "game/d_event.h"
 #include "game/d_player.h"
+#include "play/p_info.h"
 
 enum GameState : int32_t {
   GS_NULL = 0,
@@ -55,8 +56,6 @@ extern IntermissionInfo wminfo;
 // and map of the episodic ones (row and column 0 unused).
 extern const int32_t cpars[32];
 extern const int32_t pars[4][10];
-// The par time of the level information in seconds, -1 when none.
-extern int32_t info_partime;
 // Par time in seconds of a map, 0 when no table has one.
 int32_t G_ParTime(int episode, int map);
 // View angle and pitch of each local screen.

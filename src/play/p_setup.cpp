@@ -839,6 +839,7 @@ int P_SetupLevel(int episode, int map, int /*skill*/, const char* wadname) {
   // Free the previous level.
   S_StopSounds();
   Z_FreeTags(PU_LEVEL, PU_PURGELEVEL - 1);
+  P_ClearLevelInfo();  // nothing may point into the level memory just freed
   R_ClearLevelSplats();
   script_camera_on = 0;
   HU_ClearTips();

@@ -1,0 +1,616 @@
+#include "script/t_parse.h"
+
+#include <glib.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/s_sound.h"
+#include "core/z_zone.h"
+#include "play/p_mobj.h"
+#include "script/t_control.h"
+#include "script/t_operator.h"
+#include "script/t_preproc.h"
+
+Script* current_script;
+char* rover;
+char* linestart;
+char* tokens[T_MAXTOKENS];
+int32_t tokentype[T_MAXTOKENS];
+int num_tokens;
+ScriptSection* current_section;
+ScriptSection* prev_section;
+int32_t bracetype;
+int32_t prev_bracetype;
+int32_t killscript;
+int32_t script_debug;
+
+int t_argc;
+ScriptValue* t_argv;
+ScriptValue t_return;
+
+MapObject* trigger_obj;
+
+char* parse_start;
+char* parse_end;
+int run_depth;
+char* tokenbuffer;
+char* tokenend;
+
+namespace {
+
+char* tokenptr;  // the current token's terminator
+
+int64_t statements_run;
+
+// Joined strings of the statements in progress, newest last.
+std::vector<char*> temps;
+
+bool within(const void* p, const void* first, const void* last) {
+  const auto a = reinterpret_cast<uintptr_t>(p);
+  return a >= reinterpret_cast<uintptr_t>(first) && a <= reinterpret_cast<uintptr_t>(last);
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void releaseTemps(size_t mark) {
+  while (temps.size() > mark) {
+    Z_Free(temps.back());
+    temps.pop_back();
+  }
+}
+
+}  // namespace
+
+void T_ChargeWork(int64_t statements) { statements_run += statements; }
+
+char* T_TempString(size_t size) {
+  auto* s = static_cast<char*>(Z_Malloc(size, PU_STATIC, nullptr));
+  temps.push_back(s);
+  return s;
+}
+
+void T_SaveReader(ReaderState* s) {
+  s->script = current_script;
+  s->rover = rover;
+  s->linestart = linestart;
+  std::memcpy(s->tokens, tokens, sizeof tokens);
+  std::memcpy(s->tokentype, tokentype, sizeof tokentype);
+  s->num_tokens = num_tokens;
+  s->current_section = current_section;
+  s->prev_section = prev_section;
+  s->bracetype = bracetype;
+  s->prev_bracetype = prev_bracetype;
+  s->killscript = killscript;
+  s->tokenbuffer = tokenbuffer;
+  s->tokenend = tokenend;
+  s->parse_start = parse_start;
+  s->parse_end = parse_end;
+  s->trigger = trigger_obj;
+}
+
+void T_RestoreReader(const ReaderState* s) {
+  current_script = s->script;
+  rover = s->rover;
+  linestart = s->linestart;
+  std::memcpy(tokens, s->tokens, sizeof tokens);
+  std::memcpy(tokentype, s->tokentype, sizeof tokentype);
+  num_tokens = s->num_tokens;
+  current_section = s->current_section;
+  prev_section = s->prev_section;
+  bracetype = s->bracetype;
+  prev_bracetype = s->prev_bracetype;
+  killscript = s->killscript;
+  tokenbuffer = s->tokenbuffer;
+  tokenend = s->tokenend;
+  tokenptr = nullptr;
+  parse_start = s->parse_start;
+  parse_end = s->parse_end;
+  // The trigger is counted: set it back through the counter.
+  P_SetTarget(&trigger_obj, s->trigger && !P_MobjRemoved(s->trigger) ? s->trigger : nullptr);
+}
+
+// ---- Runs ----------------------------------------------------------------------
+
+void run_script(Script* script) {
+  current_script = script;
+  script->lastiftrue = 0;
+  rover = script->data;
+  parse_script();
+}
+
+void continue_script(Script* script, char* position) {
+  current_script = script;
+  rover = position;
+  parse_script();
+}
+
+void parse_script() {
+  Script* const script = current_script;
+  if (!script->data || !within(rover, script->data, script->data + script->len)) {
+    script_error("parse_script: trying to continue from pointoutside script!\n");
+    return;
+  }
+  if (run_depth == 0) statements_run = 0;
+  ++run_depth;
+  P_SetTarget(&trigger_obj, script->trigger && !P_MobjRemoved(script->trigger) ? script->trigger : nullptr);
+  parse_data(script->data, script->data + script->len);
+  --run_depth;
+  if (script->scriptnum != -1) clear_variables(script);
+  script->lastiftrue = 0;
+}
+
+void parse_data(char* start, char* end) {
+  killscript = 0;
+  const size_t size = static_cast<size_t>(end - start) + 2 * T_MAXTOKENS + 16;
+  char* const buffer = static_cast<char*>(Z_Malloc(size, PU_STATIC, nullptr));
+  char* const savedbuffer = tokenbuffer;
+  char* const savedend = tokenend;
+  char* const savedstart = parse_start;
+  char* const savedstop = parse_end;
+  tokenbuffer = buffer;
+  tokenend = buffer + size;
+  parse_start = start;
+  parse_end = end;
+  prev_section = nullptr;
+  prev_bracetype = 0;
+  current_section = nullptr;
+  bracetype = 0;
+
+  while (within(rover, start, end) && *rover) {
+    prev_section = current_section;
+    prev_bracetype = bracetype;
+    const char* const before = rover;
+    get_tokens(rover);
+    if (killscript) break;
+    // A long statement costs more than a short one.
+    statements_run += 1 + static_cast<int64_t>(reinterpret_cast<uintptr_t>(rover) - reinterpret_cast<uintptr_t>(before)) / 256;
+    if (statements_run > T_STATEMENTBUDGET) {
+      script_error("runaway script\n");
+      break;
+    }
+    const size_t mark = temps.size();
+    if (num_tokens) {
+      if (script_debug) print_tokens();
+      run_statement();
+    } else if (current_section) {
+      spec_brace();
+    }
+    releaseTemps(mark);
+    t_return = nullvar;
+    if (killscript) break;
+  }
+
+  tokenbuffer = savedbuffer;
+  tokenend = savedend;
+  parse_start = savedstart;
+  parse_end = savedstop;
+  Z_Free(buffer);
+}
+
+// ---- Tokenizer -----------------------------------------------------------------
+
+namespace {
+
+void beginToken() {
+  tokens[num_tokens] = tokenptr;
+  tokentype[num_tokens] = tt_name;
+  *tokenptr = 0;
+}
+
+void add_char(char c) {
+  if (tokenptr + 2 > tokenend) {
+    script_error("statement too long\n");
+    return;
+  }
+  *tokenptr++ = c;
+  *tokenptr = 0;
+}
+
+int64_t offsetIn(const char* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(parse_start)); }
+
+void next_token() {
+  if (tokens[num_tokens][0] || tokentype[num_tokens] == tt_string) {
+    if (num_tokens + 1 >= T_MAXTOKENS) {
+      script_error("too many tokens in one statement\n");
+      return;
+    }
+    ++tokenptr;
+    ++num_tokens;
+    beginToken();
+  }
+  for (;;) {
+    while (*rover && static_cast<signed char>(*rover) <= 32) ++rover;
+    if (!*rover) {
+      if (num_tokens > 0) {
+        CONS_Printf("%s %i %i\n", tokens[0], static_cast<int>(offsetIn(rover)), static_cast<int>(offsetIn(parse_end)));
+        script_error("missing ';'\n");
+      }
+      return;
+    }
+    const char c = *rover;
+    if (c == '(' && num_tokens > 0 && tokentype[num_tokens - 1] == tt_name) tokentype[num_tokens - 1] = tt_function;
+    if (c == '{') {
+      bracetype = 0;
+      current_section = find_section_start(rover);
+      if (!current_section) script_error("section not found!\n");
+      return;
+    }
+    if (c == '}') {
+      bracetype = 1;
+      current_section = find_section_end(rover);
+      if (!current_section) script_error("section not found!\n");
+      return;
+    }
+    if (c == ':') {  // a label: its name is no part of the statement
+      num_tokens = 0;
+      tokenptr = tokenbuffer;
+      beginToken();
+      ++rover;
+      continue;
+    }
+    if (c == '"') {
+      ++rover;
+      if (num_tokens > 0 && tokentype[num_tokens - 1] == tt_string) {
+        --num_tokens;
+        tokenptr = tokens[num_tokens] + std::strlen(tokens[num_tokens]);
+      } else {
+        tokentype[num_tokens] = tt_string;
+      }
+      return;
+    }
+    tokentype[num_tokens] = isLetter(c) ? tt_name : isDigit(c) ? tt_number : tt_operator;
+    return;
+  }
+}
+
+char escaped(char c) {
+  switch (c) {
+    case 'n': return '\n';
+    case 't': return '\t';
+    case 'a': return '\a';
+    default: return isDigit(c) ? static_cast<char>(c - '0') : c;
+  }
+}
+
+}  // namespace
+
+void get_tokens(char* position) {
+  rover = position;
+  num_tokens = 0;
+  tokenptr = tokenbuffer;
+  beginToken();
+  current_section = nullptr;
+  next_token();
+  linestart = rover;
+
+  while (!killscript && !current_section) {
+    const char c = *rover;
+    if (tokentype[num_tokens] == tt_string) {
+      if (!c) {
+        next_token();
+        break;
+      }
+      ++rover;
+      if (c == '"') {
+        next_token();
+      } else if (c == '\\') {
+        if (*rover) add_char(escaped(*rover++));
+      } else {
+        add_char(c);
+      }
+      continue;
+    }
+    if (!c) {
+      next_token();  // a statement cut off by the end of the text
+      break;
+    }
+    if (c == ';') break;
+    switch (tokentype[num_tokens]) {
+      case tt_name:
+        if (isLetter(c) || isDigit(c)) {
+          add_char(c);
+          ++rover;
+        } else {
+          next_token();
+        }
+        break;
+      case tt_number:
+        if (isDigit(c) || c == '.') {
+          add_char(c);
+          ++rover;
+        } else {
+          next_token();
+        }
+        break;
+      default: {
+        const char first = tokens[num_tokens][0];
+        // Brackets and commas always stand alone, so 'f(a,,b)' has an
+        // empty argument rather than an unknown ",," operator.
+        if (!first || ((c == '=' || c == first) && first != '(' && first != ')' && first != ',' && c != ',')) {
+          add_char(c);
+          ++rover;
+        } else {
+          next_token();
+        }
+        break;
+      }
+    }
+  }
+  if (tokens[num_tokens][0] || tokentype[num_tokens] == tt_string) ++num_tokens;
+  if (num_tokens > T_MAXTOKENS) num_tokens = T_MAXTOKENS;
+  if (*rover) ++rover;
+}
+
+void print_tokens() {
+  static const char* const kinds[] = {"name", "number", "operator", "string", "duh", "function name"};
+  for (int i = 0; i < num_tokens; i++) CONS_Printf("\n'%s' \t\t --%s", tokens[i], kinds[tokentype[i] >= 0 && tokentype[i] < 6 ? tokentype[i] : 4]);
+  CONS_Printf("\n");
+  if (current_section)
+    CONS_Printf("current section: offset %i\n", static_cast<int>(offsetIn(current_section->start)));
+}
+
+// ---- Statements ----------------------------------------------------------------
+
+namespace {
+
+bool afterIfBlock() {
+  // The previous statement either closed the block or skipped past it.
+  return prev_section && (prev_section->type == st_if || prev_section->type == st_elseif);
+}
+
+}  // namespace
+
+void run_statement() {
+  const char* first = tokens[0];
+  if (tokentype[0] == tt_function) {
+    if (!std::strcmp(first, "if")) {
+      current_script->lastiftrue = spec_if() ? 1 : 0;
+      return;
+    }
+    if (!std::strcmp(first, "elseif")) {
+      if (!afterIfBlock()) {
+        script_error("elseif without if!\n");
+        return;
+      }
+      current_script->lastiftrue = spec_elseif(current_script->lastiftrue) ? 1 : 0;
+      return;
+    }
+    if (!std::strcmp(first, "else")) {
+      if (!afterIfBlock()) {
+        script_error("else() without if!\n");
+        return;
+      }
+      spec_else(current_script->lastiftrue);
+      current_script->lastiftrue = 1;
+      return;
+    }
+    if (!std::strcmp(first, "while")) {
+      spec_while();
+      return;
+    }
+    if (!std::strcmp(first, "for")) {
+      spec_for();
+      return;
+    }
+  } else if (tokentype[0] == tt_name) {
+    if (!std::strcmp(first, "else")) {
+      if (!afterIfBlock()) {
+        script_error("else without if!\n");
+        return;
+      }
+      spec_else(current_script->lastiftrue);
+      current_script->lastiftrue = 1;
+      return;
+    }
+    if (spec_variable()) return;
+  }
+  evaluate_expression(0, num_tokens - 1);
+}
+
+// ---- Expressions ---------------------------------------------------------------
+
+namespace {
+
+bool isOperator(int i, const char* text) { return tokentype[i] == tt_operator && !std::strcmp(tokens[i], text); }
+
+void cannotEvaluate(int start, int stop) {
+  std::string list;
+  for (int i = start; i <= stop && list.size() < 1000; i++) {
+    list += ' ';
+    list += tokens[i];
+  }
+  if (list.size() > 1000) list.resize(1000);
+  script_error("couldnt evaluate expression: %s\n", list.c_str());
+}
+
+// Splits tokens first..last at commas of bracket level 0 into argument
+// ranges; an empty piece ends the list. False when there are too many.
+bool splitArguments(int first, int last, std::vector<std::pair<int, int>>& out) {
+  int piece = first;
+  while (piece <= last) {
+    if (isOperator(piece, ",")) break;  // an empty piece ends the list
+    const int comma = find_operator(piece, last, ",");
+    const int end = comma < 0 ? last : comma - 1;
+    if (static_cast<int>(out.size()) >= T_MAXARGS) return false;
+    out.emplace_back(piece, end);
+    if (comma < 0) break;
+    piece = comma + 1;
+  }
+  return true;
+}
+
+ScriptValue callHandler(ScriptHandler handler, std::vector<ScriptValue>& args) {
+  const int savedargc = t_argc;
+  ScriptValue* const savedargv = t_argv;
+  t_argc = static_cast<int>(args.size());
+  t_argv = args.data();
+  t_return = nullvar;
+  handler();
+  t_argc = savedargc;
+  t_argv = savedargv;
+  return t_return;
+}
+
+ScriptVariable* functionNamed(const char* name) {
+  ScriptVariable* func = variableforname(&global_script, name);
+  if (!func) {
+    script_error("no such function: '%s'\n", name);
+    return nullptr;
+  }
+  if (func->type != svt_function) {
+    script_error("'%s' not a function\n", name);
+    return nullptr;
+  }
+  return func;
+}
+
+bool evaluateArguments(const std::vector<std::pair<int, int>>& ranges, std::vector<ScriptValue>& args) {
+  for (const auto& [a, b] : ranges) {
+    args.push_back(evaluate_expression(a, b));
+    if (killscript) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int find_operator(int start, int stop, const char* text) {
+  int level = 0;
+  for (int i = start; i <= stop; i++) {
+    if (tokentype[i] != tt_operator) continue;
+    if (!std::strcmp(tokens[i], "(")) level++;
+    else if (!std::strcmp(tokens[i], ")")) level--;
+    if (level == 0 && !std::strcmp(tokens[i], text)) return i;
+  }
+  return -1;
+}
+
+int find_operator_backwards(int start, int stop, const char* text) {
+  int level = 0;
+  for (int i = stop; i >= start; i--) {
+    if (tokentype[i] != tt_operator) continue;
+    if (!std::strcmp(tokens[i], ")")) level++;
+    else if (!std::strcmp(tokens[i], "(")) level--;
+    if (level == 0 && !std::strcmp(tokens[i], text)) return i;
+  }
+  return -1;
+}
+
+ScriptValue evaluate_expression(int start, int stop) {
+  if (killscript) return nullvar;
+  if (start < 0) start = 0;
+  if (stop >= num_tokens) stop = num_tokens - 1;
+  while (start < stop && isOperator(start, "(") && isOperator(stop, ")")) {
+    int level = 0;
+    bool encloses = true;
+    for (int i = start; i < stop; i++) {
+      if (isOperator(i, "(")) level++;
+      else if (isOperator(i, ")")) level--;
+      if (level == 0) {
+        encloses = false;
+        break;
+      }
+    }
+    if (!encloses) break;
+    start++;
+    stop--;
+  }
+  if (start > stop) {
+    cannotEvaluate(start, stop);
+    return nullvar;
+  }
+  if (start == stop) {
+    switch (tokentype[start]) {
+      case tt_number:
+        if (std::strchr(tokens[start], '.')) return fixedScriptValue(T_FixedFromDouble(g_ascii_strtod(tokens[start], nullptr)));
+        return intScriptValue(intvalue(stringScriptValue(tokens[start])));
+      case tt_name: {
+        ScriptVariable* var = find_variable(tokens[start]);
+        if (!var) {
+          script_error("unknown variable '%s'\n", tokens[start]);
+          return nullvar;
+        }
+        return getvariablevalue(var);
+      }
+      case tt_string: return stringScriptValue(tokens[start]);
+      default: return nullvar;
+    }
+  }
+  for (const ScriptOperator& op : operators) {
+    const int n = op.direction ? find_operator(start, stop, op.text) : find_operator_backwards(start, stop, op.text);
+    if (n != -1) return op.handler(start, n, stop);
+  }
+  if (tokentype[start] == tt_function) return evaluate_function(start, stop);
+  cannotEvaluate(start, stop);
+  return nullvar;
+}
+
+ScriptValue evaluate_function(int start, int stop) {
+  if (tokentype[start] != tt_function || !isOperator(stop, ")")) {
+    script_error("misplaced closing bracket\n");
+    return nullvar;
+  }
+  ScriptVariable* func = functionNamed(tokens[start]);
+  if (!func) return nullvar;
+  std::vector<std::pair<int, int>> ranges;
+  if (!splitArguments(start + 2, stop - 1, ranges)) {
+    script_error("too many arguments to function\n");
+    return nullvar;
+  }
+  std::vector<ScriptValue> args;
+  args.reserve(ranges.size());
+  if (!evaluateArguments(ranges, args)) return nullvar;
+  return callHandler(func->value.handler, args);
+}
+
+ScriptValue OPstructure(int start, int n, int stop) {
+  if (n + 1 > stop) {
+    cannotEvaluate(start, stop);
+    return nullvar;
+  }
+  ScriptVariable* func = functionNamed(tokens[n + 1]);
+  if (!func) return nullvar;
+  std::vector<ScriptValue> args;
+  args.push_back(evaluate_expression(start, n - 1));
+  if (killscript) return nullvar;
+  std::vector<std::pair<int, int>> ranges;
+  if (n + 2 <= stop && isOperator(n + 2, "(") && isOperator(stop, ")") && n + 3 <= stop - 1) {
+    if (!splitArguments(n + 3, stop - 1, ranges)) {
+      script_error("too many arguments to function\n");
+      return nullvar;
+    }
+  }
+  if (!evaluateArguments(ranges, args)) return nullvar;
+  return callHandler(func->value.handler, args);
+}
+
+// ---- Errors --------------------------------------------------------------------
+
+void script_error(const char* format, ...) {
+  if (killscript) return;
+  std::string report;
+  if (!current_script || current_script->scriptnum == -1) report = "global";
+  else report = std::to_string(current_script->scriptnum);
+  if (current_script && current_script->data && within(rover, current_script->data, current_script->data + current_script->len) &&
+      within(linestart, current_script->data, current_script->data + current_script->len)) {
+    int line = 1;
+    for (const char* p = current_script->data; p < linestart; p++)
+      if (*p == '\n') line++;
+    report += ", " + std::to_string(line);
+  }
+  char message[2048];
+  va_list ap;
+  va_start(ap, format);
+  g_vsnprintf(message, sizeof message, format, ap);
+  va_end(ap);
+  report += ": ";
+  report += message;
+  CONS_Printf("%s", report.c_str());
+  S_StartSound(nullptr, 57);
+  killscript = 1;
+}
