@@ -303,8 +303,6 @@ void* P_NewLevelThinker(size_t size, ThinkFunction function) {
 
 // ---- Line special dispatch ------------------------------------------------------
 
-MapObject* t_trigger = nullptr;
-
 namespace {
 
 constexpr Fixed NORMAL_DOOR = VDOORSPEED;

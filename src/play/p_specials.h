@@ -152,8 +152,6 @@ void P_AddFFloor(Sector* sector, FakeFloor* ffloor);
 void P_UpdateSpecials();
 // Floor type (FLOOR_*) of the sector the thing stands in.
 int P_GetThingFloorType(MapObject* thing);
-// The thing that activated the line that starts a script.
-extern MapObject* t_trigger;
 
 // A thing crossed the line numbered linenum from side 0 (front) or 1.
 void P_CrossSpecialLine(int linenum, int side, MapObject* thing);

@@ -130,11 +130,16 @@ void T_PreprocessScripts() {
 }
 
 void T_RunScript(int n) {
-  MapObject* activator = t_trigger;
-  t_trigger = nullptr;
+  MapObject* activator = nullptr;
+  P_SetTarget(&activator, t_trigger);
+  P_SetTarget(&t_trigger, nullptr);
   Script* script = n >= 0 && n < MAXSCRIPTS ? levelscript.children[n] : nullptr;
-  if (!script) return;
+  if (!script) {
+    P_SetTarget(&activator, nullptr);
+    return;
+  }
   if (run_depth >= T_MAXRUNDEPTH) {
+    P_SetTarget(&activator, nullptr);
     script_error("scripts started inside each other deeper than %i\n", T_MAXRUNDEPTH);
     return;
   }
@@ -151,6 +156,7 @@ void T_RunScript(int n) {
   const int32_t iftrue = script->lastiftrue;
 
   P_SetTarget(&script->trigger, activator && !P_MobjRemoved(activator) ? activator : nullptr);
+  P_SetTarget(&activator, nullptr);
   run_script(script);
 
   std::memcpy(script->variables, heads, sizeof heads);
@@ -337,7 +343,7 @@ void Command_RunScript_f() {
     CONS_Printf("script not defined\n");
     return;
   }
-  t_trigger = players[consoleplayer[0]].mo;
+  P_SetTarget(&t_trigger, players[consoleplayer[0]].mo);
   T_RunScript(n);
 }
 

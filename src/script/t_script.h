@@ -28,8 +28,8 @@ enum : int32_t { wt_none = 0, wt_delay = 1, wt_tagwait = 2, wt_scriptwait = 3 };
 // Head of the list of runs (newest first); `next` is the first record.
 extern RunningScript runningscripts;
 
-// The thing that activated a script line: set it right before T_RunScript,
-// which takes it at once (into the child's counted trigger) and clears it.
+// The thing that activated a script line (counted: set it with P_SetTarget
+// right before T_RunScript, which hands it to the child and lets it go).
 extern MapObject* t_trigger;
 
 extern ConsoleVariable cv_scr_allowcommandexec;
