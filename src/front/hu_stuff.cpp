@@ -119,7 +119,9 @@ void Command_Sayteam_f() {
   if (COM_Argc() < 2) CONS_Printf("sayteam <message> : send a message to your team\n");
 }
 
-// Sends what the ring holds up to the Enter just queued.
+// Sends what the ring holds up to the Enter just queued: the text after the
+// last opening mark (a line closed with Escape is dropped when the next one
+// opens), or all of it for a macro, which comes without one.
 void SendQueuedMessage() {
   char message[QUEUESIZE + 1];
   int n = 0;
@@ -128,12 +130,11 @@ void SendQueuedMessage() {
     tail = (tail + 1) % QUEUESIZE;
   }
   tail = head;
-  // Drop the Enter itself, then the opening mark.
   if (n > 0 && message[n - 1] == KEY_ENTER) n--;
   message[n] = 0;
   const char* body = message;
-  if (n > 0 && body[0] == CHAT_OPEN) body++;
-  if (n <= 1 || !*body) return;
+  if (const char* mark = std::strrchr(message, CHAT_OPEN)) body = mark + 1;
+  if (!*body) return;
   // Text that would end the command or start a comment is sent quoted, so
   // a chat line can never run a command of its own.
   char line[QUEUESIZE * 2 + 16];
@@ -220,16 +221,32 @@ void TeamPlay_OnChange() {
   // definitions fill; until a skin exists the default names stay.
 }
 
+namespace {
+
+// A picture by name for the whole run; a missing one gets the resource
+// archive's stand-in and one console line, or none when that is missing too.
+Patch* StaticPicture(const char* name) {
+  int lump = W_CheckNumForName(name);
+  if (lump < 0) {
+    CONS_Printf("HU_LoadWadData: picture \"%.8s\" is missing; a stand-in is shown\n", name);
+    lump = W_CheckNumForName("BRDR_MM");
+    if (lump < 0) return nullptr;
+  }
+  return static_cast<Patch*>(W_CachePatchNum(lump, PU_STATIC));
+}
+
+}  // namespace
+
 void HU_LoadWadData() {
   if (dedicated) return;
   char name[16];
   for (int i = 0; i < HU_FONTSIZE; i++) {
     std::snprintf(name, sizeof name, "STCFN%.3d", i + HU_FONTSTART);
-    hu_font[i] = static_cast<Patch*>(W_CachePatchName(name, PU_STATIC));
+    hu_font[i] = StaticPicture(name);
   }
   for (int i = 1; i <= 3; i++) {
     std::snprintf(name, sizeof name, "CROSHAI%c", '0' + i);
-    crosshair[i] = static_cast<Patch*>(W_CachePatchName(name, PU_STATIC));
+    crosshair[i] = StaticPicture(name);
   }
 }
 
@@ -425,7 +442,7 @@ void HU_drawCrosshair() {
                          {(w >> 1) + (w >> 2), (h >> 1) - (h >> 2)},
                          {(w >> 1) - (w >> 2), (h >> 1) + (h >> 2)},
                          {(w >> 1) + (w >> 2), (h >> 1) + (h >> 2)}};
-  for (int i = 0; i < 4; i++) {
+  for (int i = 0; i < n && i < 4; i++) {
     const int slot = displayplayer[i];
     if (slot < 0 || slot >= MAXPLAYERS || !playeringame[slot]) continue;
     V_DrawScaledPatch(pos[i][0], pos[i][1], V_NOSCALESTART, pic);
