@@ -21,11 +21,12 @@ constexpr uint8_t kFloor = 20, kCeiling = 30, kWall = 10, kGrate = 60;
 constexpr uint8_t kSoldier = 100, kImp = 120, kGun = 140;
 
 // Writes an archive and adds it to the loaded ones; its index in load order.
+// Each test program names its files apart: the tests run side by side.
 int loadArchive(const wadwriter::Archive& archive, const std::string& stem) {
-  // Tests run in parallel processes: each writes archives of its own name.
-  const std::string path = testing::TempDir() + "/" + stem + "-" + std::to_string(getpid()) + ".wad";
+  const std::string path = testing::TempDir() + "/vantor-things-" + std::to_string(getpid()) + "-" + stem + ".wad";
   archive.write(path);
   EXPECT_GE(W_LoadWadFile(path.c_str()), 0) << path;
+  std::remove(path.c_str());  // the archive stays open
   return W_NumWadFiles() - 1;
 }
 
