@@ -27,15 +27,18 @@
 #include "game/g_game.h"
 #include "harness.h"
 #include "platform/i_system.h"
+#include "platform/i_video.h"
 #include "play/p_mobj.h"
 #include "play/p_tick.h"
 
 namespace {
 
-Tic clock_tics = 0;
-Tic fakeTics() { return clock_tics; }
-uint64_t fakeMilliseconds() { return clock_tics * 1000 / 35; }
-void noRest(uint32_t) {}
+// A clock that moves only when the loop rests: each rest passes the time
+// it asks for, so waits end at once and every tic is run.
+uint64_t clock_ms = 0;
+Tic fakeTics() { return clock_ms * TICRATE / 1000; }
+uint64_t fakeMilliseconds() { return clock_ms; }
+void fakeRest(uint32_t ms) { clock_ms += ms ? ms : 1; }
 
 // Input of a restless player: runs forward and back, strafes, turns, fires
 // in bursts, uses what is in front and cycles through the weapons.
@@ -54,10 +57,8 @@ void scriptedCommand(TicCommand* cmd, int, int screen) {
 }
 
 void step(int tics) {
-  for (int i = 0; i < tics; ++i) {
-    ++clock_tics;
-    D_BrakLoopIteration();
-  }
+  const Tic target = fakeTics() + static_cast<Tic>(tics);
+  while (fakeTics() < target) D_BrakLoopIteration();
 }
 
 void run(const std::string& line) { COM_BufAddText((line + "\n").c_str()); }
@@ -113,40 +114,14 @@ void playLevel(const std::string& map, int tics, bool save) {
   EXPECT_TRUE(left) << "the level did not end";
 }
 
-}  // namespace
-
-TEST(GameSoak, EveryLevelAloneThenWithFourSplitScreenPlayers) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  harness::PrivateDisplay display;
-  ASSERT_FALSE(display.name.empty()) << "no virtual display could be started";
-  harness::TempDir dir;
-  harness::Environment environment;
-  environment.set("DISPLAY", display.name);
-  environment.set("HOME", dir.path);
-  environment.set("BRAKWADDIR", "");
-  environment.set("BRAKWADPATH", "");
-  ASSERT_EQ(chdir(dir.path.c_str()), 0);
-
-  const char* env = std::getenv("VANTOR_SOAK_TICS");
-  const int tics = env ? std::max(250, std::atoi(env)) : 1500;
-  const std::string base = harness::buildDir() + "/vantorsample.wad";
-  const std::string resource = harness::buildDir() + "/vantor.wad";
-  std::vector<std::string> args = {"vantor", "-iwad", base, "-vantorwad", resource, "-nosound", "-nomusic",
-                                   "-nocd", "-width", "320", "-height", "200"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  myargc = static_cast<int>(args.size());
-  myargv = argv.data();
-
-  harness::FatalTrap trap;
+// Starts the game and plays it through; fatal errors arrive as exceptions.
+void playThrough(int tics) {
   ASSERT_TRUE(I_StartupPlatform());
   D_BrakMain();
   d_loop.tics = fakeTics;
   d_loop.milliseconds = fakeMilliseconds;
-  d_loop.rest = noRest;
+  d_loop.rest = fakeRest;
   d_loop.buildcmd = scriptedCommand;
-  clock_tics = d_loop.tics();
 
   std::vector<std::string> maps;
   for (int m = 1; m <= 9; ++m) {
@@ -177,4 +152,41 @@ TEST(GameSoak, EveryLevelAloneThenWithFourSplitScreenPlayers) {
     if (HasFatalFailure()) return;
   }
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(playeringame[consoleplayer[i]]) << "screen " << i;
+}
+
+}  // namespace
+
+TEST(GameSoak, EveryLevelAloneThenWithFourSplitScreenPlayers) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  harness::PrivateDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "no virtual display could be started";
+  harness::TempDir dir;
+  harness::Environment environment;
+  environment.set("DISPLAY", display.name);
+  environment.set("HOME", dir.path);
+  environment.set("BRAKWADDIR", "");
+  environment.set("BRAKWADPATH", "");
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+
+  const char* env = std::getenv("VANTOR_SOAK_TICS");
+  const int tics = env ? std::max(250, std::atoi(env)) : 1500;
+  const std::string base = harness::buildDir() + "/vantorsample.wad";
+  const std::string resource = harness::buildDir() + "/vantor.wad";
+  std::vector<std::string> args = {"vantor", "-iwad", base, "-vantorwad", resource, "-nosound", "-nomusic",
+                                   "-nocd", "-width", "320", "-height", "200"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  myargc = static_cast<int>(args.size());
+  myargv = argv.data();
+
+  harness::FatalTrap trap;
+  try {
+    playThrough(tics);
+  } catch (const harness::FatalError& e) {
+    ADD_FAILURE() << "fatal error: " << e.what();
+  }
+  // The library goes before the display it is connected to.
+  I_ShutdownGraphics();
+  I_SystemPostExit();
 }
