@@ -223,7 +223,10 @@ void A_TicWeapon(Player* player, WeaponSprite* psp) {
 }
 
 void A_ReFire(Player* player, WeaponSprite*) {
-  if ((player->cmd.buttons & BT_ATTACK) && player->pendingweapon == WP_NOCHANGE && player->health) {
+  // The launchers fire once per press, as their ready frames do.
+  const bool oncePerPress = player->readyweapon == WP_MISSILE || player->readyweapon == WP_BFG;
+  if ((player->cmd.buttons & BT_ATTACK) && player->pendingweapon == WP_NOCHANGE && player->health &&
+      !oncePerPress) {
     ++player->refire;
     P_FireWeapon(player);
   } else {
