@@ -20,19 +20,23 @@ enum : int {
 
 std::vector<PlacedItem> levelItems(const std::string& level) {
   if (level == "E1M1") {
+    // What the first player sees from the start keeps still: items that
+    // flash or turn lie out of that view.
     return {
-        // The hall: a shotgun to start with, a little health and armour.
-        {7, 2, kShotgun}, {8, 4, kClip}, {2, 6, kStimpack}, {9, 5, kHealthBonus}, {9, 6, kArmourBonus},
-        {7, 6, kGreenArmour},
-        // The corridor and the dark room: shells, a medikit, the blue card.
-        {5, 9, kShells}, {1, 12, kMedikit}, {3, 16, kBlueCard},
+        // The hall: a shotgun to start with, a clip and a stimpack.
+        {7, 2, kShotgun}, {8, 4, kClip}, {2, 6, kStimpack},
+        // The corridor and the dark room: shells, bonuses, armour, a
+        // medikit and the blue card.
+        {5, 9, kShells}, {4, 9, kHealthBonus}, {6, 10, kArmourBonus}, {1, 14, kGreenArmour}, {1, 12, kMedikit},
+        {3, 16, kBlueCard},
         // The upper room: the chaingun and the launcher, barrels by the wall.
         {14, 15, kChaingun}, {16, 15, kBullets}, {20, 13, kLauncher}, {20, 16, kRocket}, {13, 16, kRedCard},
         {17, 11, kBarrel}, {20, 11, kBarrel},
-        // The yard: a group of barrels, powers and supplies around the pool.
-        {13, 8, kBarrel}, {14, 8, kBarrel}, {14, 7, kBarrel}, {23, 8, kSoulsphere}, {24, 1, kBackpack},
-        {18, 2, kInvisible}, {15, 5, kSuit}, {24, 9, kYellowCard}, {21, 8, kCell}, {12, 1, kLightAmp},
-        {24, 5, kMap}, {13, 2, kBerserk},
+        // The yard: a row of barrels along the north wall, powers and
+        // supplies around the pool.
+        {12, 1, kBarrel}, {13, 1, kBarrel}, {14, 1, kBarrel}, {23, 1, kSoulsphere}, {24, 1, kBackpack},
+        {18, 1, kInvisible}, {15, 5, kSuit}, {12, 9, kYellowCard}, {21, 8, kCell}, {16, 1, kLightAmp},
+        {20, 1, kMap}, {13, 3, kBerserk},
     };
   }
   if (level == "E1M2") {
