@@ -61,6 +61,8 @@ const WadInfo wadinfos[NUMWADINFOS] = {
 };
 
 char* startupwadfiles[MAX_STARTUP_FILES + 1];
+// The path the engine's resource archive was found at.
+static char resourcearchive[256];
 
 int32_t g_QuietConsole = 0;
 int32_t g_PaintBallMode = 0;
@@ -140,7 +142,10 @@ void IdentifyVersion() {
   bool haveResource = false;
   if (M_CheckParm("-vantorwad") && M_IsNextParm()) haveResource = findWad(M_GetNextParm(), resource);
   if (!haveResource) haveResource = findWad("vantor.wad", resource);
-  if (haveResource && resource[0]) D_AddFile(resource);
+  if (haveResource && resource[0]) {
+    D_AddFile(resource);
+    g_strlcpy(resourcearchive, resource, sizeof resourcearchive);
+  }
 
   if (!found)
     I_Error("Vantor was unable to find an IWAD (brak.wad, brak2.wad, etc.). To fix this problem: Place the "
@@ -150,6 +155,10 @@ void IdentifyVersion() {
     I_Error("Vantor was unable to find vantor.wad. To fix this problem: Place vantor.wad where Vantor is "
             "located; pass -file <exact path to vantor.wad>; pass -waddir <location of vantor.wad>; set the "
             "environment variable BRAKWADPATH to a location where vantor.wad exist.");
+}
+
+bool D_IsResourceArchive(const WadFile* wad) {
+  return wad && wad->path && resourcearchive[0] && std::strcmp(wad->path, resourcearchive) == 0;
 }
 
 void D_AddPWADs() {

@@ -27,6 +27,10 @@ enum GameMission : int32_t {
 };
 
 extern int32_t gamemode;
+
+struct WadFile;
+// True for the loaded archive that is the engine's resource archive.
+bool D_IsResourceArchive(const WadFile* wad);
 extern int32_t gamemission;
 
 // A known base archive name and the edition it stands for.

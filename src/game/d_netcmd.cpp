@@ -195,6 +195,7 @@ void Command_Playdemo_f() {
   }
   if (demoplayback) G_StopDemo();
   CONS_Printf("Playing back demo '%s'.\n", COM_Argv(1));
+  G_DoPlayDemo();
 }
 
 void Command_Timedemo_f() {

@@ -20,6 +20,9 @@
 #include "game/m_cheat.h"
 #include "front/m_menu.h"
 #include "core/m_misc.h"
+#include "core/z_zone.h"
+#include "play/p_saveg.h"
+#include "render/r_draw.h"
 #include "core/m_random.h"
 #include "play/p_inter.h"
 #include "play/p_map.h"
@@ -54,9 +57,6 @@ int16_t G_ClipAimingPitch(int32_t* aiming) {
   return static_cast<int16_t>(*aiming >> 16);
 }
 
-bool demorecording = false;
-
-int G_CheckDemoStatus() { return 0; }
 
 Player players[MAXPLAYERS];
 int32_t playeringame[MAXPLAYERS];
@@ -64,11 +64,33 @@ int32_t playeringame[MAXPLAYERS];
 GameResponders g_responders = {cht_Responder, HU_Responder, ST_Responder, AM_Responder,
                                F_Responder,   G_MapEventsToControls, M_StartControlPanel};
 
-// Saved games cannot be loaded yet.
-void G_LoadGame(int) {}
+// Saved games are not read back: the "load" command does nothing.
+void G_LoadGame(int slot) { COM_BufAddText(va("load %d\n", slot)); }
 
-// The saved-game writer is not built yet.
-void G_DoSaveGame(int, const char*) {}
+void G_DoSaveGame(int, const char* description) {
+  CONS_Printf("G_DoSaveGame: Saving the game...\n");
+  if (gamestate != GS_LEVEL && gamestate != GS_INTERMISSION) {
+    CONS_Printf("G_DoSaveGame: You can't save the game if you are not inside of a game!\n");
+    return;
+  }
+  // gameaction is left alone: a level exit pending in this tic still
+  // happens after the save.
+  char name[128] = {};
+  size_t length = 0;
+  uint8_t* image = nullptr;
+  if (!P_SaveGameEx(description, name, sizeof name, &length, &image) || !image) {
+    CONS_Printf("G_DoSaveGame: Game not saved\n");
+    return;
+  }
+  const bool written = FIL_WriteFile(name, image, length);
+  Z_Free(image);
+  if (!written) {
+    CONS_Printf("G_DoSaveGame: Could not write %s; game not saved\n", name);
+    return;
+  }
+  CONS_Printf("G_DoSaveGame: Game saved!\n");
+  R_FillBackScreen();
+}
 
 static int ask(Responder responder, InputEvent* ev) { return responder && responder(ev); }
 

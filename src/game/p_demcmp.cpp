@@ -1,5 +1,34 @@
 #include "game/p_demcmp.h"
 
-// The compatibility settings are not built yet.
-void DC_RegisterDemoCompVars() {}
+#include "game/d_netcmd.h"
+#include "play/p_mobj.h"
+
+// Hidden: they cannot be found by name, listed or saved.
+ConsoleVariable cv_dc_allowjump = {"dc_allowjump", "1", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_allowautoaim = {"dc_allowautoaim", "1", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_forceautoaim = {"dc_forceautoaim", "1", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_allowrocketjump = {"dc_allowrocketjump", "0", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_classicblood = {"dc_classicblood", "0", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_predictingmonsters = {"dc_predictingmonsters", "0", CV_HIDDEN, CV_OnOff};
+ConsoleVariable cv_dc_classicrocketblast = {"dc_classicrocketblast", "0", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_classicmeleerange = {"dc_classicmeleerange", "0", CV_HIDDEN, CV_YesNo};
+ConsoleVariable cv_dc_classicmonsterlogic = {"dc_classicmonsterlogic", "0", CV_HIDDEN, CV_YesNo};
+
+const DemoPair demopairs[NUMDEMOPAIRS] = {
+    {&cv_allowjump, &cv_dc_allowjump},
+    {&cv_allowautoaim, &cv_dc_allowautoaim},
+    {&cv_forceautoaim, &cv_dc_forceautoaim},
+    {&cv_allowrocketjump, &cv_dc_allowrocketjump},
+    {&cv_classicblood, &cv_dc_classicblood},
+    {&cv_predictingmonsters, &cv_dc_predictingmonsters},
+    {&cv_classicrocketblast, &cv_dc_classicrocketblast},
+    {&cv_classicmeleerange, &cv_dc_classicmeleerange},
+    {&cv_classicmonsterlogic, &cv_dc_classicmonsterlogic},
+};
+
+void DC_RegisterDemoCompVars() {
+  for (const DemoPair& pair : demopairs) CV_RegisterVar(pair.compat);
+}
+
+// The game options menu is not built yet: nothing to switch.
 void DC_SetMenuGameOptions(int) {}

@@ -13,6 +13,7 @@
 
 #include "game/d_main.h"
 #include "game/d_player.h"
+#include "game/d_vdf.h"
 #include "game/g_game.h"
 #include "platform/i_util.h"
 #include "core/m_misc.h"
@@ -69,7 +70,8 @@ void I_Error(const char* format, ...) {
     I_RunExitFuncs();
     I_SystemPostExit();
   } else {
-    if (demorecording) G_CheckDemoStatus();
+    // A recording is closed and a timed demo reports its figures.
+    if (demorecording || timingdemo) G_CheckDemoStatus();
     I_ShutdownSystem();
   }
   std::exit(-1);
@@ -78,7 +80,7 @@ void I_Error(const char* format, ...) {
 void I_Quit() {
   if (quiting) return;
   quiting = 1;
-  if (demorecording) G_CheckDemoStatus();
+  if (demorecording || timingdemo) G_CheckDemoStatus();
   D_QuitNetGame();
   M_SaveConfig(nullptr);
   I_ShutdownSystem();

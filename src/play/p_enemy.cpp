@@ -14,6 +14,7 @@
 #include "game/d_netcmd.h"
 #include "game/d_player.h"
 #include "game/d_vdf.h"
+#include "game/p_demcmp.h"
 #include "game/g_game.h"
 #include "platform/i_system.h"
 #include "play/info.h"

@@ -997,3 +997,6 @@ void P_RespawnWeapons() {
   }
   iquehead = kept;
 }
+
+// Smoke trails arrive with the smoke settings.
+void A_SmokeTrailer(MapObject*) {}

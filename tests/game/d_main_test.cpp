@@ -377,7 +377,8 @@ TEST_F(Options, DemoAndSavedGameChoices) {
     EXPECT_EQ(singledemo, 1);
     EXPECT_EQ(gamestate, GS_NULL);
     EXPECT_EQ(wipegamestate, GS_NULL);
-    EXPECT_TRUE(run().empty());  // no map after a demo
+    // The demo is queued (and plays nothing); no map follows it.
+    EXPECT_EQ(run(), std::vector<std::string>{"playdemo my demo.lmp"});
   }
   {
     // "-playdemo" without a name falls through to the map decision.
