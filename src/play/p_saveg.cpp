@@ -59,7 +59,7 @@ void putByte(uint8_t b) {
   if (SaveBlock) *SaveBlock++ = b;
 }
 void putBytes(const void* data, size_t n) {
-  if (!SaveBlock) return;
+  if (!SaveBlock || !n) return;
   std::memcpy(SaveBlock, data, n);
   SaveBlock += n;
 }
