@@ -67,9 +67,9 @@ TEST(Walk, ForwardKeyMovesTheView) {
   const std::string first = dir.file("BRAK0000.pcx");
   const std::string walked = dir.file("BRAK0002.pcx");
   ASSERT_TRUE(std::filesystem::exists(walked)) << r.out << r.err;
-  // Standing still, the view does not change; the status bar's face below
-  // it looks around.
-  EXPECT_EQ(differingPixels(first, still, "[320x168+0+0]"), 0);
+  // Standing still, the view does not change but for the few pixels of the
+  // sparkling items in sight; the status bar's face below it looks around.
+  EXPECT_LT(differingPixels(first, still, "[320x168+0+0]"), 320 * 168 / 100);
   // A second of walking brings the far wall much nearer: most of the frame changes.
   EXPECT_GT(differingPixels(still, walked), 320 * 200 / 4);
 }

@@ -20,14 +20,15 @@ std::vector<PlacedMonster> levelMonsters(const std::string& level) {
   if (level == "E1M1") {
     // A gentle first fight: one soldier down the corridor who wakes when you
     // step into view, a fireball thrower waiting in the dark room, two more
-    // soldiers and a biter in the upper room, a thrower out in the yard.
+    // soldiers and a biter in the upper room, a thrower out in the yard,
+    // in its corner out of sight of the window, so the start's view is still.
     return {
         {5, 12, 90, kPistol, kAllSkills},
         {2, 15, 90, kThrower, kAllSkills | kAmbush},
         {15, 13, 180, kPistol, kAllSkills},
         {19, 15, 180, kPistol, kNotEasy},
         {18, 12, 180, kBiter, kAllSkills},
-        {22, 5, 180, kThrower, kAllSkills},
+        {23, 1, 180, kThrower, kAllSkills},
     };
   }
   if (level == "E1M2") {
