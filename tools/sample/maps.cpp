@@ -5,6 +5,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace sample {
 
@@ -116,6 +117,27 @@ GridLevel secondLevel() {
   return g;
 }
 
+// The short passages E1M3 to E1M7 and the closing hall E1M8 that ends the
+// episode: a lit room, and a line across its far end that exits the level.
+GridLevel passageLevel(int map) {
+  const bool last = map == 8;
+  GridLevel g = blankLevel("E1M" + std::to_string(map), last ? 14 : 10, last ? 12 : 7);
+  static const char* const walls[] = {"WBRICK", "WSTONE", "WMETAL", "WPLANKS", "WMETALG", "WBRICKB"};
+  const char* wall = walls[map % 6];
+  g.areas = {
+      {'a', 0, last ? 256 : 128, last ? "FROCK" : "FTILES", last ? "F_SKY1" : "CLIGHT", last ? 255 : 176, wall},
+      {'x', 0, last ? 256 : 128, "FSLIME", last ? "F_SKY1" : "CLIGHT", 255, "WSTRIPE"},
+  };
+  const int w = g.width, h = g.height;
+  paint(g, 1, 1, w - 2, h - 2, 'a');
+  paint(g, w - 3, 1, w - 2, h - 2, 'x');
+  g.middles = {{'a', 'x', "-", 52, false}};  // walking over it ends the level
+  const int mid = h / 2;
+  addStarts(g, {{2, mid, 0, 0}, {2, mid - 1, 0, 0}, {3, mid, 0, 0}, {3, mid - 1, 0, 0}},
+            {{2, 1, 0, 0}, {2, h - 2, 0, 0}, {4, 1, 0, 0}, {4, h - 2, 0, 0}});
+  return g;
+}
+
 // Turns a painted grid into map geometry. Cell (cx, cy) covers world x from
 // cx*64 to cx*64+64 and world y from (height-cy-1)*64 to (height-cy)*64, so
 // row 0 of the drawing is the north edge.
@@ -202,6 +224,10 @@ LevelGeometry build(const GridLevel& g) {
 
 }  // namespace
 
-std::vector<LevelGeometry> sampleLevels() { return {build(firstLevel()), build(secondLevel())}; }
+std::vector<LevelGeometry> sampleLevels() {
+  std::vector<LevelGeometry> levels = {build(firstLevel()), build(secondLevel())};
+  for (int map = 3; map <= 8; map++) levels.push_back(build(passageLevel(map)));
+  return levels;
+}
 
 }  // namespace sample

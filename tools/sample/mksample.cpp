@@ -87,10 +87,7 @@ int main(int argc, char** argv) {
   for (const auto& p : sample::borderPieces()) wad.add(p.name, wadwriter::makePatch(p.width, p.height, p.pixels, 0, 0, p.transparent));
   wad.marker("F_START");
   for (const auto& f : sample::flats()) wad.add(f.name, f.pixels);
-  {
-    const sample::Lump border = sample::borderFlat();
-    wad.add(border.name, border.data);
-  }
+  for (const sample::Lump& l : sample::screenFlats()) wad.add(l.name, l.data);
   wad.marker("F_END");
   wad.marker("S_START");
   for (const auto& s : sample::spriteLumps()) wad.add(s.name, s.patch);
@@ -104,6 +101,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const sample::Lump& l : sample::statusBarLumps()) wad.add(l.name, l.data);
+  for (const sample::Lump& l : sample::intermissionLumps()) wad.add(l.name, l.data);
 
   for (const sample::LevelGeometry& level : sample::sampleLevels()) {
     try {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "art.h"
@@ -439,16 +440,145 @@ std::vector<Lump> statusBarLumps() {
   return out;
 }
 
-Lump borderFlat() {
+namespace {
+
+wadwriter::Bytes Flat(int ramp, int seed) {
   wadwriter::Bytes b(64 * 64);
   for (int y = 0; y < 64; y++)
     for (int x = 0; x < 64; x++) {
       const int stone = ((x / 16) + (y / 16)) % 2;
       const bool seam = x % 16 == 0 || y % 16 == 0;
-      const int n = static_cast<int>((static_cast<uint32_t>(x * 7919 + y * 104729) >> 3) % 3);
-      b[static_cast<size_t>(y) * 64 + x] = seam ? shadeOf(MOSS, 13) : shadeOf(MOSS, 8 + stone * 2 + n);
+      const int n = static_cast<int>((static_cast<uint32_t>(x * 7919 + y * 104729 + seed * 31) >> 3) % 3);
+      b[static_cast<size_t>(y) * 64 + x] = seam ? shadeOf(ramp, 13) : shadeOf(ramp, 8 + stone * 2 + n);
     }
-  return {"FLOOR7_2", b};
+  return b;
+}
+
+// Positions of the nine levels on the first episode's map.
+constexpr int kNodes[9][2] = {{185, 164}, {148, 143}, {69, 122}, {209, 102}, {116, 89},
+                              {166, 55},  {71, 56},   {135, 29}, {71, 24}};
+
+Canvas EpisodeMap() {
+  Canvas c(320, 200, grey(0));
+  for (int y = 0; y < 200; y++)
+    for (int x = 0; x < 320; x++) {
+      // Rolling land with a river through it.
+      const int h = (x * 3 + y * 5 + ((x / 20 + y / 14) % 3) * 7) % 16;
+      uint8_t col = shadeOf(MOSS, 9 + h / 5);
+      const int river = 100 + ((x * x) / 600) % 40 - y;
+      if (river > -5 && river < 5) col = shadeOf(AZURE, 6 + std::abs(river) / 2);
+      c.set(x, y, col);
+    }
+  // Roads between the levels, in their order.
+  for (int i = 0; i + 1 < 8; i++) {
+    const int x1 = kNodes[i][0], y1 = kNodes[i][1], x2 = kNodes[i + 1][0], y2 = kNodes[i + 1][1];
+    const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    for (int k = 0; k <= steps; k++) {
+      const int x = x1 + (x2 - x1) * k / std::max(steps, 1), y = y1 + (y2 - y1) * k / std::max(steps, 1);
+      c.fill(x - 1, y - 1, 3, 3, shadeOf(BROWN, 7));
+    }
+  }
+  for (const auto& n : kNodes) {
+    c.fill(n[0] - 4, n[1] - 4, 9, 9, grey(3));
+    c.fill(n[0] - 3, n[1] - 3, 7, 7, shadeOf(BROWN, 4));
+  }
+  c.text(4, 190, "THE LANDING", grey(13), 1, grey(1));
+  return c;
+}
+
+Canvas BigSign(int d, int ramp) {
+  Canvas c(14, 16);
+  if (d >= 0) segmentDigit(c, 1, 0, 12, 16, 3, d, shadeOf(ramp, 1));
+  c.outline(shadeOf(ramp, 12));
+  return c;
+}
+
+Canvas EndPicture() {
+  Canvas c(320, 200, grey(0));
+  for (int y = 0; y < 200; y++)
+    for (int x = 0; x < 320; x++) {
+      // A sunrise over the hills.
+      int shade = std::abs(y - 120) / 8;
+      uint8_t col = shadeOf(y < 120 ? ORANGE : BROWN, std::min(shade + (y < 120 ? 2 : 8), 14));
+      const int dx = x - 160, dy = y - 120;
+      if (dx * dx + dy * dy < 900 && y < 120) col = shadeOf(YELLOW, 1);
+      const int hill = 130 + ((x * 7) % 23) - std::abs(x - 90) / 6;
+      if (y > hill) col = shadeOf(MOSS, 11);
+      c.set(x, y, col);
+    }
+  const std::string title = "THE END";
+  c.text((320 - textWidth(title, 3)) / 2, 20, title, grey(15), 3, grey(1));
+  const std::string more = "MORE LANDINGS WAIT";
+  c.text((320 - textWidth(more)) / 2, 180, more, grey(14), 1, grey(1));
+  return c;
+}
+
+}  // namespace
+
+std::vector<Lump> screenFlats() {
+  wadwriter::Bytes border = Flat(MOSS, 0);
+  return {{"FLOOR7_2", border}, {"FINALE01", Flat(BROWN, 1)}};
+}
+
+std::vector<Lump> intermissionLumps() {
+  std::vector<Lump> out;
+  Add(out, "WIMAP0", EpisodeMap().patch());
+  for (int i = 0; i < 9; i++) {
+    const std::string name = "LEVEL " + std::to_string(i + 1);
+    Canvas c(textWidth(name, 2) + 2, 16);
+    c.text(0, 0, name, shadeOf(RED, 2), 2, shadeOf(RED, 12));
+    Add(out, "WILV0" + std::to_string(i), c.patch());
+  }
+  // You are here: an arrow pointing down at the level.
+  for (int k = 0; k < 2; k++) {
+    Canvas c(11, 14);
+    const uint8_t col = k ? shadeOf(YELLOW, 1) : shadeOf(RED, 1);
+    for (int y = 0; y < 8; y++) c.fill(4, y, 3, 1, col);
+    for (int y = 0; y < 6; y++) c.fill(y, 8 + y, 11 - 2 * y, 1, col);
+    c.outline(grey(1));
+    Add(out, "WIURH" + std::to_string(k), c.patch(5, 15));
+  }
+  {
+    Canvas c(11, 11);
+    for (int y = 0; y < 11; y++)
+      for (int x = 0; x < 11; x++)
+        if ((x - 5) * (x - 5) + (y - 5) * (y - 5) <= 20 - ((x * 3 + y) % 5)) c.set(x, y, shadeOf(RED, 4 + (x + y) % 3));
+    Add(out, "WISPLAT", c.patch(5, 5));
+  }
+  for (int a = 0; a < 10; a++)
+    for (int f = 0; f < 3; f++) {
+      Canvas c(8, 8);
+      c.fill(2, 2, 4, 4, shadeOf(YELLOW, f * 4));
+      if (f == 0) c.outline(shadeOf(ORANGE, 6));
+      char name[16];
+      std::snprintf(name, sizeof name, "WIA0%.2d%.2d", a, f);
+      Add(out, name, c.patch());
+    }
+  for (int d = 0; d < 10; d++) Add(out, "WINUM" + std::to_string(d), BigSign(d, YELLOW).patch());
+  {
+    Canvas minus(8, 16);
+    minus.fill(1, 7, 6, 3, shadeOf(YELLOW, 1));
+    Add(out, "WIMINUS", minus.patch());
+    Canvas pc(14, 16);
+    pc.fill(1, 1, 4, 4, shadeOf(YELLOW, 1));
+    pc.fill(9, 11, 4, 4, shadeOf(YELLOW, 1));
+    for (int i = 0; i < 14; i++) pc.fill(12 - i * 12 / 14, i + 1, 2, 1, shadeOf(YELLOW, 1));
+    Add(out, "WIPCNT", pc.patch());
+    Canvas co(6, 16);
+    co.fill(1, 3, 3, 3, shadeOf(YELLOW, 1));
+    co.fill(1, 10, 3, 3, shadeOf(YELLOW, 1));
+    Add(out, "WICOLON", co.patch());
+    const std::string slow = "SLOW";
+    Canvas su(textWidth(slow, 2) + 2, 16);
+    su.text(0, 1, slow, shadeOf(YELLOW, 1), 2, shadeOf(YELLOW, 12));
+    Add(out, "WISUCKS", su.patch());
+    Canvas pb(24, 29);
+    for (int y = 0; y < 29; y++)
+      for (int x = 0; x < 24; x++) pb.set(x, y, shadeOf(CYAN, 4 + (x + y) % 3));
+    Add(out, "STPB0", pb.patch());
+  }
+  Add(out, "ENDSCRN1", EndPicture().patch());
+  return out;
 }
 
 }  // namespace sample

@@ -18,8 +18,12 @@ struct Lump {
 
 // Every picture the status bar, the overlay HUD and the heads-up display load.
 std::vector<Lump> statusBarLumps();
-// The flat tiled around a reduced view.
-Lump borderFlat();
+// The flats of the screens: the one tiled around a reduced view and the
+// backdrop of the closing text.
+std::vector<Lump> screenFlats();
+// The intermission's background, level names, markers, animations, digits
+// and signs, and the closing picture of the episode.
+std::vector<Lump> intermissionLumps();
 
 // A small picture canvas shared by the screen art: 255 is transparent.
 constexpr uint8_t kClear = 255;
