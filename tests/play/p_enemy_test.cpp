@@ -12,6 +12,8 @@
 #include "game/d_player.h"
 #include "play/p_enemy.h"
 #include "play/p_sight.h"
+#include "game/d_clisrv.h"
+#include "render/r_point.h"
 #include "p_world.h"
 
 using namespace playworld;
@@ -810,4 +812,86 @@ TEST_F(EnemyTest, FastMonstersHalveOnceAndRestoreTheTableExactly) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(mobjinfo[MT_TROOPSHOT].speed, 12 * U);
   EXPECT_EQ(mobjinfo[MT_BRUISERSHOT].speed, 15 * U);
+}
+
+// ---- Homing missiles and the brain's cubes --------------------------------------
+
+TEST_F(EnemyTest, HomingMissilesTurnAStepAtATimeAndSnapOntoTheirTarget) {
+  enter(openRoom(), 900, 300);
+  const Tic savedTic = gametic;
+  struct Case {
+    int tx, ty;       // the target's place (the missile is at 100, 256 facing east)
+    Angle expected;   // the missile's angle after one homing step
+  };
+  const Case cases[] = {
+      {900, 300, R_PointToAngle2(100 * U, 256 * U, 900 * U, 300 * U)},  // within a step: snaps
+      {100, 500, 0x0C000000u},                                          // north: one step left
+      {100, 10, 0xF4000000u},                                           // south: one step right
+  };
+  for (const Case& c : cases) {
+    relinkTo(player, c.tx, c.ty);
+    MapObject* mo = spawn(100, 256, MT_TRACER, 20 * U);
+    mo->angle = 0;
+    P_SetTarget(&mo->tracer, player);
+    gametic = 4;
+    A_Tracer(mo);
+    EXPECT_EQ(mo->angle, c.expected) << c.tx << "," << c.ty;
+    EXPECT_EQ(mo->momx, FixedMul(mobjinfo[MT_TRACER].speed, finecosine[mo->angle >> ANGLETOFINESHIFT]));
+    EXPECT_EQ(mo->momz, FRACUNIT / 8);  // the target's chest is above
+    // Off the fourth tics nothing changes.
+    gametic = 5;
+    const Angle before = mo->angle;
+    relinkTo(player, 100, 500);
+    A_Tracer(mo);
+    EXPECT_EQ(mo->angle, before);
+    P_RemoveMobj(mo);
+  }
+  // A patched speed of 0 steers without dividing by it.
+  mobjinfo[MT_TRACER].speed = 0;
+  MapObject* mo = spawn(100, 256, MT_TRACER, 20 * U);
+  P_SetTarget(&mo->tracer, player);
+  gametic = 8;
+  A_Tracer(mo);
+  EXPECT_EQ(mo->momx, 0);
+  gametic = savedTic;
+}
+
+TEST_F(EnemyTest, TheBrainSpitsCubesTimedByDistanceAndEasySkillsSkipEveryOther) {
+  enter(openRoom(), 500, 400);
+  enemycalls.spawnMissile = P_SpawnMissile;
+  const int32_t skill = gameskill;
+  MapObject* spot = spawn(900, 100, MT_BOSSTARGET);
+  MapObject* brain = spawn(100, 100, MT_BOSSSPIT);
+  P_InitBrainTarget();
+  ASSERT_EQ(numbraintargets, 1);
+  auto cubes = [] {
+    std::vector<MapObject*> out;
+    for (Thinker* t : ring())
+      if (t->function == mobjThinkFunction() && reinterpret_cast<MapObject*>(t)->type == MT_SPAWNSHOT)
+        out.push_back(reinterpret_cast<MapObject*>(t));
+    return out;
+  };
+  gameskill = 2;
+  A_BrainSpit(brain);
+  std::vector<MapObject*> made = cubes();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->target, spot);
+  // 800 units at 10 a tic, in frames of 3 tics.
+  EXPECT_EQ(made[0]->reactiontime, 800 / 10 / states[S_SPAWN1].tics);
+  // A spot straight beside the brain: the count still starts at 1 or more.
+  relinkTo(spot, 110, 100);
+  A_BrainSpit(brain);
+  made = cubes();
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_GE(made[1]->reactiontime, 1);
+
+  gameskill = 0;
+  size_t spat = 0;
+  for (int i = 0; i < 6; ++i) {
+    const size_t before = cubes().size();
+    A_BrainSpit(brain);
+    spat += cubes().size() - before;
+  }
+  EXPECT_EQ(spat, 3u);
+  gameskill = skill;
 }

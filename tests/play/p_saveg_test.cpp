@@ -12,6 +12,7 @@
 
 #include <glib.h>
 
+#include "core/command.h"
 #include "core/m_misc.h"
 #include "core/z_zone.h"
 #include "game/d_player.h"
@@ -321,4 +322,19 @@ TEST_F(ProgramSave, AnUnwritableSaveFolderReportsFailureAndTheGameGoesOn) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Game saved!"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Could not write"), std::string::npos) << r.out;
+}
+
+namespace {
+std::vector<std::string> loads;
+void recordLoad() { loads.push_back(std::string(COM_Argv(0)) + " " + COM_Argv(1)); }
+}  // namespace
+
+TEST(LoadGame, QueuesALoadLineAndNothingIsRead) {
+  COM_Init();
+  COM_AddCommand("load", recordLoad);
+  G_LoadGame(3);
+  COM_BufExecute();
+  EXPECT_EQ(loads, std::vector<std::string>{"load 3"});
+  EXPECT_EQ(P_LoadGame(), 0);
+  EXPECT_EQ(P_LoadGameEx(), 0);
 }
