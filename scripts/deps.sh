@@ -2,9 +2,9 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: scripts/deps.sh [--test]
 set -euo pipefail
-packages=(build-essential cmake pkg-config liballegro4-dev libglib2.0-dev googletest libgtest-dev unifont console-setup-linux)
+packages=(build-essential cmake pkg-config liballegro4-dev libglib2.0-dev googletest libgtest-dev unifont console-setup-linux freepats)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-dev libbenchmark-dev)
+  packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-dev libbenchmark-dev sox)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -433,7 +433,8 @@ void D_BrakMain() {
   CONS_Printf("%s", text[312]);
   nosound = M_CheckParm("-nosound") != 0;
   I_StartupSound();
-  I_InitMusic();
+  // "-nomusic" keeps the library's sound and MIDI players from starting.
+  if (!M_CheckParm("-nomusic")) I_InitMusic();
   S_Init();
   CONS_Printf("%s", text[314]);
   ST_Init();

@@ -11,6 +11,7 @@
 #include "menus.h"
 #include "maps.h"
 #include "middles.h"
+#include "music.h"
 #include "screens.h"
 #include "sprites.h"
 #include "mapwriter.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   }
   for (const sample::Lump& l : sample::statusBarLumps()) wad.add(l.name, l.data);
   for (const sample::Lump& l : sample::intermissionLumps()) wad.add(l.name, l.data);
+  sample::addMusic(wad);
 
   for (const sample::LevelGeometry& level : sample::sampleLevels()) {
     try {

@@ -1,0 +1,12 @@
+// The sample game's music: short looping scores composed in code, as MUS
+// lumps for the levels, the title and the intermission, and one as a MIDI
+// file, so both kinds of music play.
+#pragma once
+
+#include "wadwriter.h"
+
+namespace sample {
+
+void addMusic(wadwriter::Archive& archive);
+
+}  // namespace sample
