@@ -132,6 +132,8 @@ void addMusic(wadwriter::Archive& archive) {
   archive.add("D_TITLE", toMus(compose(60, {0, 7, 9, 5}, false, 80, 48, 52, 3)));
   archive.add("D_INTER", toMus(compose(67, {0, 5, 0, 7}, false, 64, 11, 4, 4)));
   archive.add("D_ENDING", toMus(compose(65, {0, 9, 5, 7, 0, 9, 2, 7}, false, 90, 73, 48, 5)));
+  archive.add("D_FINALE", toMus(compose(60, {0, 5, 9, 7}, false, 84, 71, 48, 6)));
+  archive.add("D_STORY", toMus(compose(57, {0, 3, 8, 7}, true, 96, 74, 89, 7)));
 }
 
 }  // namespace sample

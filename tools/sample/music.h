@@ -1,5 +1,5 @@
 // The sample game's music: short looping scores composed in code, as MUS
-// lumps for the levels, the title and the intermission, and one as a MIDI
+// lumps for the levels, the title, the intermission and the finale, and one as a MIDI
 // file, so both kinds of music play.
 #pragma once
 
