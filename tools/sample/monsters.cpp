@@ -28,7 +28,7 @@ std::vector<PlacedMonster> levelMonsters(const std::string& level) {
         {15, 13, 180, kPistol, kAllSkills},
         {19, 15, 180, kPistol, kNotEasy},
         {18, 12, 180, kBiter, kAllSkills},
-        {23, 1, 180, kThrower, kAllSkills},
+        {21, 1, 180, kThrower, kAllSkills},
     };
   }
   if (level == "E1M2") {
