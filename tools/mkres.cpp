@@ -1,9 +1,12 @@
 // Generates the lumps of the resource archive that are computed rather than
 // drawn by hand: the five translucency tables (from the sample game's
 // palette; a table is indexed [source colour * 256 + background colour]),
-// the stand-in picture for missing pictures and the end-text screen.
+// the stand-in picture for missing pictures, the end-text screen and the
+// marks that shots and explosions leave on walls.
 // Usage: mkres <output directory>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -82,6 +85,25 @@ wadwriter::Bytes endText() {
   return screen;
 }
 
+// A mark left on a wall, drawn with the shade drawer: each pixel names the
+// light table (0 the wall as it is, 31 the darkest) the wall behind it is
+// seen through. Darkest in the middle, fading out toward a ragged edge;
+// pixels outside it are see-through.
+wadwriter::Bytes wallMark(int size, int darkest, uint32_t seed) {
+  std::vector<uint8_t> px(static_cast<size_t>(size) * size, 255);
+  const double centre = (size - 1) / 2.0, radius = size / 2.0;
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+      h = (h ^ (h >> 13)) * 1274126177u;
+      const double rough = ((h >> 8) % 100) / 100.0 * 0.35;
+      const double d = std::sqrt((x - centre) * (x - centre) + (y - centre) * (y - centre)) / radius + rough;
+      if (d >= 1.0) continue;
+      px[static_cast<size_t>(y) * size + x] = static_cast<uint8_t>(std::max(2.0, darkest * (1.0 - d * d)));
+    }
+  return wadwriter::makePatch(size, size, px, size / 2, size / 2, 255);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,5 +116,8 @@ int main(int argc, char** argv) {
     if (!writeLump(argv[1], b.name, makeTable(pal, b.source_weight))) return 1;
   if (!writeLump(argv[1], "BRDR_MM", standInPicture(pal))) return 1;
   if (!writeLump(argv[1], "ENVANTOR", endText())) return 1;
+  // A bullet hole and the scorch of an explosion.
+  if (!writeLump(argv[1], "A_DMG1", wallMark(6, 28, 1))) return 1;
+  if (!writeLump(argv[1], "A_DMG3", wallMark(20, 22, 3))) return 1;
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "game/d_main.h"
 #include "game/d_player.h"
 #include "game/d_vdf.h"
+#include "play/p_settings.h"
 #include "play/dstrings.h"
 #include "play/p_enemy.h"
 #include "game/g_game.h"
@@ -503,4 +504,8 @@ void D_RegisterClientCommands() {
   for (ConsoleVariable* v : {&cv_fullscreen, &cv_scr_depth, &cv_scr_width, &cv_scr_height}) CV_RegisterVar(v);
 }
 
-void D_AddDeathmatchCommands() { CV_RegisterVar(&cv_solidcorpse); }
+void D_AddDeathmatchCommands() {
+  CV_RegisterVar(&cv_solidcorpse);
+  CV_RegisterVar(&cv_bloodtime);
+  CV_RegisterVar(&cv_translucency);
+}

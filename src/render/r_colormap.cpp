@@ -1,12 +1,89 @@
-// Extra colormaps. Reading and building the maps comes later; until then a
-// level has none and every sector uses the base light tables.
+// Extra colormaps from lumps and from texture names.
 #include "render/r_colormap.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include "core/console.h"
+#include "core/v_video.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
+#include "platform/i_system.h"
+#include "render/r_data.h"
 
 ExtraColormap extra_colormaps[MAXEXTRACOLORMAPS];
 int num_extra_colormaps;
 int foundcolormaps[MAXEXTRACOLORMAPS];
+
+namespace {
+
+constexpr size_t kTablesBytes = static_cast<size_t>(EXTRACOLORMAPTABLES) * 256;
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+int hexPair(const char* s, int at) { return hexDigit(s[at]) * 16 + hexDigit(s[at + 1]); }
+
+int decimalDigit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+uint16_t rgb565(int r, int g, int b) { return static_cast<uint16_t>((r >> 3) * 2048 + (g >> 2) * 32 + (b >> 3)); }
+
+// The colour of palette 0 entry i, through the gamma-corrected copy.
+void paletteColour(int i, double& r, double& g, double& b) {
+  if (!pLocalPalette) {
+    r = g = b = i;
+    return;
+  }
+  const uint8_t* p = pLocalPalette + 4 * i;
+  r = p[0];
+  g = p[1];
+  b = p[2];
+}
+
+// A name string of up to eight characters, terminated.
+void copyName(char out[9], const char* in) {
+  std::memset(out, 0, 9);
+  if (in) std::strncpy(out, in, 8);
+}
+
+int lumpMap(const char* name, bool fatal) {
+  if (num_extra_colormaps >= MAXEXTRACOLORMAPS) {
+    if (!fatal) return -1;
+    I_Error("R_ColormapNumForName: Too many colormaps!\n");
+  }
+  int lump = R_CheckNumForNameList(name, colormaplumps, numcolormaplumps);
+  if (lump < 0) lump = fatal ? W_GetNumForName(name) : W_CheckNumForName(name);
+  if (lump < 0) return -1;
+  for (int i = 0; i < num_extra_colormaps; ++i)
+    if (foundcolormaps[i] == lump) return i;
+  const int length = W_LumpLength(lump);
+  // The drawers read every light table of the map.
+  if (length < static_cast<int>(kTablesBytes)) {
+    CONS_Printf("R_ColormapNumForName: colormap \"%.8s\" holds %d bytes, fewer than the %zu of its light tables; not used\n",
+                name, length, kTablesBytes);
+    return -1;
+  }
+  const int n = num_extra_colormaps++;
+  foundcolormaps[n] = lump;
+  ExtraColormap& map = extra_colormaps[n];
+  map = ExtraColormap{};
+  map.colormap = static_cast<uint8_t*>(Z_Malloc(static_cast<size_t>(length), PU_LEVEL, nullptr));
+  W_ReadLump(lump, map.colormap);
+  map.maskcolor = 0xffff;
+  map.fadecolor = 0;
+  map.maskamt = 0;
+  map.fadestart = 0;
+  map.fadeend = 33;
+  map.fog = 0;
+  return n;
+}
+
+}  // namespace
 
 void R_ClearColormaps() {
   num_extra_colormaps = 0;
@@ -14,5 +91,139 @@ void R_ClearColormaps() {
   for (ExtraColormap& map : extra_colormaps) map = ExtraColormap{};
 }
 
-int R_ColormapNumForName(const char*) { return -1; }
-int R_CreateColormap(const char*, const char*, const char*) { return -1; }
+int R_ColormapNumForName(const char* name) { return lumpMap(name ? name : "", true); }
+
+int R_CheckColormapNumForName(const char* name) { return name ? lumpMap(name, false) : -1; }
+
+int RoundUp(double number) {
+  if (number > 255.0) return 255;
+  if (number < 0.0) return 0;
+  const int t = static_cast<int>(number);
+  return static_cast<int>(number - 0.5) >= t ? t + 1 : t;
+}
+
+int NearestColor(uint8_t r, uint8_t g, uint8_t b) {
+  int best = 0;
+  long bestdistance = -1;
+  for (int i = 0; i < 256; ++i) {
+    double pr, pg, pb;
+    paletteColour(i, pr, pg, pb);
+    const long dr = static_cast<long>(pr) - r, dg = static_cast<long>(pg) - g, db = static_cast<long>(pb) - b;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (distance == 0) return i;
+    if (bestdistance < 0 || distance < bestdistance) {
+      bestdistance = distance;
+      best = i;
+    }
+  }
+  return best;
+}
+
+int R_CreateColormap(const char* tintname, const char* fogname, const char* fadename) {
+  char tint[9], fogs[9], fade[9];
+  copyName(tint, tintname);
+  copyName(fogs, fogname);
+  copyName(fade, fadename);
+
+  uint16_t maskcolor = 0xffff;
+  double maskamt = 0, othermask = 0;
+  double tr = 255, tg = 255, tb = 255;
+  if (tint[0] == '#') {
+    const int r = hexPair(tint, 1), g = hexPair(tint, 3), b = hexPair(tint, 5);
+    maskcolor = rgb565(r, g, b);
+    const char a = tint[7];
+    if ((a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z')) {
+      const double amount = ((a >= 'a' ? a - 'a' : a - 'A')) / 24.0;
+      maskamt = amount / 255.0;
+      othermask = 1.0 - amount;
+    } else {
+      maskamt = 1.0 / 255.0;
+      othermask = 0;
+    }
+    tr = r * maskamt;
+    tg = g * maskamt;
+    tb = b * maskamt;
+  }
+
+  int fog = 0, fadestart = 0, fadeend = 33;
+  if (fogs[0] == '#') {
+    fog = fogs[1] >= '1' && fogs[1] <= '9' ? 1 : 0;
+    fadestart = decimalDigit(fogs[2]) * 10 + decimalDigit(fogs[3]);
+    if (fadestart >= 33) fadestart = 0;
+    fadeend = decimalDigit(fogs[4]) * 10 + decimalDigit(fogs[5]);
+    if (fadeend == 0 || fadeend > 33) fadeend = 33;
+  }
+  const int fadedist = fadeend - fadestart;
+
+  int dr = 0, dg = 0, db = 0;
+  uint16_t fadecolor = 0;
+  if (fade[0] == '#') {
+    dr = hexPair(fade, 1);
+    dg = hexPair(fade, 3);
+    db = hexPair(fade, 5);
+    fadecolor = rgb565(dr, dg, db);
+  }
+
+  for (int i = 0; i < num_extra_colormaps; ++i) {
+    const ExtraColormap& m = extra_colormaps[i];
+    if (foundcolormaps[i] == -1 && m.maskcolor == maskcolor && m.fadecolor == fadecolor && m.maskamt == maskamt &&
+        m.fadestart == fadestart && m.fadeend == fadeend && m.fog == fog)
+      return i;
+  }
+  if (num_extra_colormaps >= MAXEXTRACOLORMAPS) I_Error("R_CreateColormap: Too many colormaps!\n");
+
+  const int n = num_extra_colormaps++;
+  foundcolormaps[n] = -1;
+  ExtraColormap& map = extra_colormaps[n];
+  map = ExtraColormap{};
+  map.maskcolor = maskcolor;
+  map.fadecolor = fadecolor;
+  map.maskamt = maskamt;
+  map.fadestart = static_cast<uint16_t>(fadestart);
+  map.fadeend = static_cast<uint16_t>(fadeend);
+  map.fog = fog;
+  map.colormap = static_cast<uint8_t*>(Z_Malloc(kTablesBytes + 10, PU_LEVEL, nullptr));
+
+  double start[256][3], step[256][3];
+  for (int i = 0; i < 256; ++i) {
+    double pr, pg, pb;
+    paletteColour(i, pr, pg, pb);
+    const double brightness = std::sqrt(pr * pr + pg * pg + pb * pb);
+    start[i][0] = std::fmin(pr * othermask + tr * brightness, 255.0);
+    start[i][1] = std::fmin(pg * othermask + tg * brightness, 255.0);
+    start[i][2] = std::fmin(pb * othermask + tb * brightness, 255.0);
+    // An empty fade range does not fade: the start colours hold throughout.
+    for (int c = 0; c < 3; ++c) {
+      const int d = c == 0 ? dr : c == 1 ? dg : db;
+      step[i][c] = fadedist > 0 ? (start[i][c] - d) / fadedist : 0.0;
+    }
+  }
+  for (int p = 0; p < EXTRACOLORMAPTABLES; ++p) {
+    for (int i = 0; i < 256; ++i) {
+      map.colormap[p * 256 + i] = static_cast<uint8_t>(
+          NearestColor(static_cast<uint8_t>(RoundUp(start[i][0])), static_cast<uint8_t>(RoundUp(start[i][1])),
+                       static_cast<uint8_t>(RoundUp(start[i][2]))));
+      if (p >= fadestart && fadedist > 0) {
+        for (int c = 0; c < 3; ++c) {
+          const int d = c == 0 ? dr : c == 1 ? dg : db;
+          if (std::fabs(start[i][c] - d) > std::fabs(step[i][c]))
+            start[i][c] -= step[i][c];
+          else
+            start[i][c] = d;
+        }
+      }
+    }
+  }
+  return n;
+}
+
+const char* R_ColormapNameForNum(int num) {
+  if (num == -1) return "NONE";
+  if (num < 0 || num >= MAXEXTRACOLORMAPS) I_Error("R_ColormapNameForNum: num is invalid!\n");
+  if (num >= num_extra_colormaps) return "NONE";
+  if (foundcolormaps[num] == -1) return "INLEVEL";
+  static char name[9];
+  const LumpInfo* info = W_GetEntry(foundcolormaps[num]);
+  std::snprintf(name, sizeof name, "%.8s", info && info->name ? info->name : "");
+  return name;
+}

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 constexpr int MAXEXTRACOLORMAPS = 30;
+// Light tables a map holds: the 32 levels, the inverse map and one more.
+constexpr int EXTRACOLORMAPTABLES = 34;
 
 struct ExtraColormap {
   uint16_t maskcolor;  // RGB565 tint; 0xFFFF none
@@ -19,12 +21,25 @@ struct ExtraColormap {
 
 extern ExtraColormap extra_colormaps[MAXEXTRACOLORMAPS];
 extern int num_extra_colormaps;
+// The lump of each map read from a lump, -1 for a map built from names.
 extern int foundcolormaps[MAXEXTRACOLORMAPS];
 
 // Count 0, every record cleared.
 void R_ClearColormaps();
 
-// Map number of a colormap lump.
+// Map number of a colormap lump; a missing lump or a 31st map is fatal. A
+// lump too short for the light tables gives -1 with a console line.
 int R_ColormapNumForName(const char* name);
-// Map number of a map built from three texture-name strings.
+// The same for scripts: -1 instead of a fatal error.
+int R_CheckColormapNumForName(const char* name);
+// Map number of a map built from three texture-name strings (tint, fog and
+// fade range, fade colour), shared by every line giving the same values.
 int R_CreateColormap(const char* tint, const char* fog, const char* fade);
+// "NONE" for -1 and unused numbers, "INLEVEL" for a built map, else the
+// lump's name.
+const char* R_ColormapNameForNum(int num);
+
+// Palette index nearest to the colour in palette 0 (first of equals).
+int NearestColor(uint8_t r, uint8_t g, uint8_t b);
+// A colour component rounded into 0..255 (fractions up to a half go up).
+int RoundUp(double number);

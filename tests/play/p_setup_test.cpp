@@ -315,7 +315,14 @@ TEST_F(LevelTest, ColormapSidesKeepKnownTexturesOnly) {
   setSide(m, 0, 242, "WALL", "NOTATEX", "STONE");
   setSide(m, 1, 282, "PLAIN", "NOPE", "-");
   setSide(m, 2, 282, "#FF0000", "WALL", "STONE");
-  ASSERT_EQ(setup(m), 1);
+  // The name that is no texture is a colormap lump of the level's archive.
+  ASSERT_EQ(setup(wadwriter::buildMapLumps(m),
+                  [](Archive& a) {
+                    a.marker("C_START");
+                    a.add("NOTATEX", Bytes(34 * 256, 0));
+                    a.marker("C_END");
+                  }),
+            1);
   EXPECT_EQ(sides[0].toptexture, 1);
   EXPECT_EQ(sides[0].midtexture, 0);  // a colormap name, not a texture
   EXPECT_EQ(sides[0].bottomtexture, 7);

@@ -25,6 +25,14 @@ struct Area {
 
 struct Thing { int cx, cy, angle, type; };
 
+// A special on the first line facing into an area, with its side's texture
+// names (colormap transfers read them as colormap names or colour strings).
+struct LineSpecial {
+  char area;
+  int special, tag;
+  const char *top, *mid, *bottom;
+};
+
 // A middle texture on the lines between two areas.
 struct Middle {
   char a, b;
@@ -40,6 +48,8 @@ struct GridLevel {
   std::vector<Area> areas;
   std::vector<Thing> things;
   std::vector<Middle> middles;
+  std::map<char, int> tags;  // sector tags by area
+  std::vector<LineSpecial> specials;
 };
 
 void paint(GridLevel& g, int x1, int y1, int x2, int y2, char key) {
@@ -48,7 +58,7 @@ void paint(GridLevel& g, int x1, int y1, int x2, int y2, char key) {
 }
 
 GridLevel blankLevel(const std::string& name, int w, int h) {
-  GridLevel g{name, w, h, std::vector<std::string>(h, std::string(w, '#')), {}, {}, {}};
+  GridLevel g{name, w, h, std::vector<std::string>(h, std::string(w, '#')), {}, {}, {}, {}, {}};
   return g;
 }
 
@@ -75,6 +85,8 @@ GridLevel firstLevel() {
       {'5', 80, 192, "FTILES", "CLIGHT", 176, "WSTRIPE"},
       {'6', 96, 192, "FTILES", "CLIGHT", 176, "WSTRIPE"},
       {'u', 96, 224, "FTILES", "CBOARDS", 176, "WPLANKS"},  // upper room
+      {'X', 0, 128, "FROCK", "CBOARDS", 128, "WSTONE"},     // colours the dark room (never seen)
+      {'Y', -512, 1024, "FROCK", "CBOARDS", 128, "WSTONE"}, // colours the upper room (never seen)
   };
   paint(g, 1, 1, 10, 7, 'a');
   paint(g, 11, 3, 11, 5, 'w');
@@ -84,6 +96,12 @@ GridLevel firstLevel() {
   paint(g, 1, 11, 3, 16, 'd');
   for (int i = 0; i < 6; i++) paint(g, 7 + i, 10, 7 + i, 12, static_cast<char>('1' + i));
   paint(g, 13, 11, 20, 16, 'u');
+  paint(g, 23, 12, 23, 12, 'X');
+  paint(g, 23, 14, 23, 14, 'Y');
+  // Fog in the dark room (a colormap from colour strings), red light in the
+  // upper room (a colormap lump).
+  g.tags = {{'d', 50}, {'u', 51}};
+  g.specials = {{'X', 282, 50, "#A0A8B0g", "#10024", "#383C44"}, {'Y', 280, 51, "-", "TINTRED", "-"}};
   // The window onto the yard: a grate on the hall side, glass on the yard side.
   g.middles = {{'a', 'w', "WGRATE", 0, true}, {'w', 'o', "WGLASS", 285, true}};
   addStarts(g, {{3, 3, 0, 0}, {3, 5, 0, 0}, {5, 3, 0, 0}, {5, 5, 0, 0}},
@@ -147,7 +165,9 @@ LevelGeometry build(const GridLevel& g) {
   std::map<char, int> sectorOf;
   for (const Area& a : g.areas) {
     sectorOf[a.key] = static_cast<int>(out.map.sectors.size());
-    out.map.sectors.push_back({a.floor, a.ceiling, a.floorpic, a.ceilingpic, a.light, 0, 0});
+    const auto tag = g.tags.find(a.key);
+    out.map.sectors.push_back({a.floor, a.ceiling, a.floorpic, a.ceilingpic, a.light, 0,
+                               tag == g.tags.end() ? 0 : tag->second});
   }
   auto areaAt = [&](int cx, int cy) -> const Area* {
     if (cx < 0 || cy < 0 || cx >= g.width || cy >= g.height) return nullptr;
@@ -213,6 +233,17 @@ LevelGeometry build(const GridLevel& g) {
       cx = end;
     }
   }
+  for (const LineSpecial& sp : g.specials)
+    for (auto& line : out.map.lines) {
+      wadwriter::MapSidedef& front = out.map.sides[static_cast<size_t>(line.front)];
+      if (front.sector != sectorOf[sp.area]) continue;
+      line.special = sp.special;
+      line.tag = sp.tag;
+      front.top = sp.top;
+      front.mid = sp.mid;
+      front.bottom = sp.bottom;
+      break;
+    }
   for (const Thing& t : g.things)
     out.map.addThing(t.cx * kCell + kCell / 2, wy(t.cy) - kCell / 2, t.type, t.angle, 7);
   for (const PlacedMonster& m : levelMonsters(g.name))

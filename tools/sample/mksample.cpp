@@ -9,6 +9,7 @@
 #include "art.h"
 #include "fonts.h"
 #include "menus.h"
+#include "colormaps.h"
 #include "maps.h"
 #include "middles.h"
 #include "music.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
   for (const auto& f : sample::flats()) wad.add(f.name, f.pixels);
   for (const sample::Lump& l : sample::screenFlats()) wad.add(l.name, l.data);
   wad.marker("F_END");
+  wad.marker("C_START");
+  wad.add("TINTRED", sample::redTintColormap(palette));
+  wad.marker("C_END");
   wad.marker("S_START");
   for (const auto& s : sample::spriteLumps()) wad.add(s.name, s.patch);
   wad.marker("S_END");

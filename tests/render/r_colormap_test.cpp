@@ -1,0 +1,172 @@
+// Extra colormaps: maps read from lumps, maps built from texture-name
+// strings, their sharing, limits and names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/v_video.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
+#include "harness.h"
+#include "render/r_colormap.h"
+#include "render/r_data.h"
+#include "wadwriter.h"
+
+namespace {
+
+// A palette of 256 distinct colours spread over the cube, 4 bytes each.
+std::vector<uint8_t>& testPalette() {
+  static std::vector<uint8_t> p = [] {
+    std::vector<uint8_t> v(256 * 4);
+    for (int i = 0; i < 256; ++i) {
+      v[4 * i] = static_cast<uint8_t>((i & 7) * 36);
+      v[4 * i + 1] = static_cast<uint8_t>(((i >> 3) & 7) * 36);
+      v[4 * i + 2] = static_cast<uint8_t>((i >> 6) * 85);
+      v[4 * i + 3] = 255;
+    }
+    return v;
+  }();
+  return p;
+}
+
+int nearest(double r, double g, double b) {
+  auto round = [](double x) {
+    if (x > 255) return 255;
+    if (x < 0) return 0;
+    const int t = static_cast<int>(x);
+    return static_cast<int>(x - 0.5) >= t ? t + 1 : t;
+  };
+  const int rr = round(r), gg = round(g), bb = round(b);
+  int best = 0;
+  long bestd = -1;
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* c = &testPalette()[4 * static_cast<size_t>(i)];
+    const long d = (c[0] - rr) * (c[0] - rr) + (c[1] - gg) * (c[1] - gg) + (c[2] - bb) * (c[2] - bb);
+    if (bestd < 0 || d < bestd) {
+      bestd = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+struct Colormaps : testing::Test {
+  uint8_t* saved = nullptr;
+  void SetUp() override {
+    if (!l_MainZone) Z_Init();
+    saved = pLocalPalette;
+    pLocalPalette = testPalette().data();
+    R_ClearColormaps();
+  }
+  void TearDown() override { pLocalPalette = saved; }
+};
+
+TEST_F(Colormaps, TheSameStringsShareOneMap) {
+  const int a = R_CreateColormap("#FF0000m", "#1", "#000000");
+  const int b = R_CreateColormap("#FF0000m", "#1", "#000000");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(num_extra_colormaps, 1);
+  EXPECT_NE(R_CreateColormap("#00FF00m", "#1", "#000000"), a);
+  EXPECT_TRUE(extra_colormaps[a].fog);
+  EXPECT_EQ(extra_colormaps[a].maskcolor, 0xF800);
+}
+
+TEST_F(Colormaps, ATintMixesEachColourWithItsBrightness) {
+  const int n = R_CreateColormap("#FF0000m", "#0", "#000000");
+  const ExtraColormap& map = extra_colormaps[n];
+  EXPECT_DOUBLE_EQ(map.maskamt, 0.5 / 255);
+  for (int i = 0; i < 256; i += 7) {
+    const uint8_t* c = &testPalette()[4 * static_cast<size_t>(i)];
+    const double brightness = std::sqrt(double(c[0]) * c[0] + double(c[1]) * c[1] + double(c[2]) * c[2]);
+    // Half of its own colour plus its brightness times 255 x 0.5 / 255 in red.
+    const int want = nearest(std::fmin(c[0] * 0.5 + 0.5 * brightness, 255), c[1] * 0.5, c[2] * 0.5);
+    EXPECT_EQ(map.colormap[i], want) << i;
+  }
+}
+
+TEST_F(Colormaps, AFadeRangeStepsTowardTheFadeColour) {
+  // No tint: every colour but black starts white; levels 11..19 step toward
+  // the fade colour, reached at level 20.
+  const int n = R_CreateColormap("-", "#01020", "#00FF00");
+  const ExtraColormap& map = extra_colormaps[n];
+  EXPECT_EQ(map.fadestart, 10);
+  EXPECT_EQ(map.fadeend, 20);
+  const int white = nearest(255, 255, 255), green = nearest(0, 255, 0);
+  const int colour = 200;
+  for (int level = 0; level <= 10; ++level) EXPECT_EQ(map.colormap[level * 256 + colour], white) << level;
+  EXPECT_EQ(map.colormap[15 * 256 + colour], nearest(127.5, 255, 127.5));
+  for (int level = 20; level < EXTRACOLORMAPTABLES; ++level)
+    EXPECT_EQ(map.colormap[level * 256 + colour], green) << level;
+  // An empty range does not fade at all.
+  const int still = R_CreateColormap("-", "#02020", "#00FF00");
+  EXPECT_EQ(extra_colormaps[still].colormap[33 * 256 + colour], white);
+}
+
+TEST_F(Colormaps, RoundUpAndNearestColour) {
+  struct Case { double x; int want; };
+  for (const Case c : {Case{0.2, 1}, Case{0.0, 1}, Case{3.5, 4}, Case{3.2, 3}, Case{255.7, 255}, Case{-2, 0}})
+    EXPECT_EQ(RoundUp(c.x), c.want) << c.x;
+  EXPECT_EQ(NearestColor(36, 72, 85), 1 + 2 * 8 + 64);
+}
+
+struct ColormapLumps : Colormaps {
+  static int load() {
+    static int wad = -1;
+    if (wad >= 0) return wad;
+    wadwriter::Archive a;
+    a.marker("C_START");
+    a.add("REDMAP", wadwriter::Bytes(34 * 256, 5));
+    a.add("SHORTMAP", wadwriter::Bytes(256, 5));
+    a.marker("C_END");
+    const std::string path = testing::TempDir() + "/vantor-colormaps-" + std::to_string(getpid()) + ".wad";
+    a.write(path);
+    const char* paths[] = {path.c_str(), nullptr};
+    W_InitMultipleFiles(paths);
+    std::remove(path.c_str());
+    R_InitExtraColormaps();
+    return wad = 0;
+  }
+};
+
+TEST_F(ColormapLumps, LumpMapsAreReadOnceAndNamed) {
+  load();
+  const int n = R_ColormapNumForName("REDMAP");
+  ASSERT_GE(n, 0);
+  EXPECT_EQ(R_ColormapNumForName("REDMAP"), n);
+  EXPECT_EQ(num_extra_colormaps, 1);
+  EXPECT_EQ(extra_colormaps[n].colormap[33 * 256 + 7], 5);
+  EXPECT_STREQ(R_ColormapNameForNum(n), "REDMAP");
+  const int built = R_CreateColormap("#102030a", "#0", "-");
+  EXPECT_STREQ(R_ColormapNameForNum(built), "INLEVEL");
+  EXPECT_STREQ(R_ColormapNameForNum(-1), "NONE");
+  EXPECT_STREQ(R_ColormapNameForNum(20), "NONE");
+  EXPECT_EQ(R_CheckColormapNumForName("NOSUCHMAP"), -1);
+}
+
+TEST_F(ColormapLumps, AShortLumpIsRefused) {
+  load();
+  harness::ConsoleCapture console;
+  EXPECT_EQ(R_ColormapNumForName("SHORTMAP"), -1);
+  EXPECT_EQ(num_extra_colormaps, 0);
+  EXPECT_NE(console.text().find("SHORTMAP"), std::string::npos);
+}
+
+TEST_F(ColormapLumps, TheThirtyFirstMapAndBadNumbersAreFatal) {
+  load();
+  harness::FatalTrap trap;
+  for (int i = 0; i < MAXEXTRACOLORMAPS; ++i) {
+    char tint[9];
+    std::snprintf(tint, sizeof tint, "#%02X0000a", i * 8);
+    R_CreateColormap(tint, "#0", "-");
+  }
+  ASSERT_EQ(num_extra_colormaps, MAXEXTRACOLORMAPS);
+  EXPECT_THROW(R_CreateColormap("#FFFFFFa", "#0", "-"), harness::FatalError);
+  EXPECT_THROW(R_ColormapNumForName("REDMAP"), harness::FatalError);
+  EXPECT_THROW(R_ColormapNameForNum(30), harness::FatalError);
+  EXPECT_THROW(R_ColormapNumForName("NOSUCHMAP"), harness::FatalError);
+}
+
+}  // namespace
