@@ -621,27 +621,21 @@ void R_SortVisSprites() {
   vsprsortedhead.next = vsprsortedhead.prev = &vsprsortedhead;
   const ptrdiff_t count = vissprite_p - vissprites;
   if (count <= 0) return;
-  VisSprite unsorted;
-  unsorted.next = unsorted.prev = &unsorted;
-  for (VisSprite* ds = vissprites; ds < vissprite_p; ++ds) {
-    ds->next = ds + 1;
-    ds->prev = ds - 1;
+  // Smallest scale first, the first of equal scales first: what picking the
+  // smallest of the rest again and again gives, without walking the list
+  // once per sprite.
+  static std::vector<VisSprite*> order;
+  order.clear();
+  for (VisSprite* ds = vissprites; ds < vissprite_p; ++ds) order.push_back(ds);
+  std::stable_sort(order.begin(), order.end(), [](const VisSprite* a, const VisSprite* b) { return a->scale < b->scale; });
+  VisSprite* prev = &vsprsortedhead;
+  for (VisSprite* ds : order) {
+    ds->prev = prev;
+    prev->next = ds;
+    prev = ds;
   }
-  vissprites[0].prev = &unsorted;
-  unsorted.next = &vissprites[0];
-  (vissprite_p - 1)->next = &unsorted;
-  unsorted.prev = vissprite_p - 1;
-  for (ptrdiff_t i = 0; i < count; ++i) {
-    VisSprite* best = unsorted.next;
-    for (VisSprite* ds = unsorted.next; ds != &unsorted; ds = ds->next)
-      if (ds->scale < best->scale) best = ds;
-    best->next->prev = best->prev;
-    best->prev->next = best->next;
-    best->next = &vsprsortedhead;
-    best->prev = vsprsortedhead.prev;
-    vsprsortedhead.prev->next = best;
-    vsprsortedhead.prev = best;
-  }
+  prev->next = &vsprsortedhead;
+  vsprsortedhead.prev = prev;
 }
 
 // ---- Draw nodes ---------------------------------------------------------------------
