@@ -998,5 +998,3 @@ void P_RespawnWeapons() {
   iquehead = kept;
 }
 
-// Smoke trails arrive with the smoke settings.
-void A_SmokeTrailer(MapObject*) {}

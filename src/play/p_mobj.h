@@ -311,7 +311,8 @@ bool P_SeekerMissile(MapObject* missile, Angle threshold, Angle maxturn);
 // it is toward larger angles.
 int32_t P_FaceMobj(MapObject* source, MapObject* target, Angle* delta);
 
-// The smoke trail of rockets and charging lost souls (a state action).
+// The smoke trail of rockets and charging lost souls (a state action; built
+// with the smoke settings, play/p_settings).
 void A_SmokeTrailer(MapObject* mo);
 // The puff of a hitscan shot at a point.
 void P_SpawnPuff(Fixed x, Fixed y, Fixed z);
