@@ -97,7 +97,8 @@ struct FLine {
 Fixed Clamp32(int64_t v) {
   return static_cast<Fixed>(std::clamp<int64_t>(v, -0x7fffffffLL, 0x7fffffffLL));
 }
-Fixed MTOF(Fixed v) { return Clamp32((static_cast<int64_t>(v) * scale_mtof) >> FRACBITS); }
+// Map units to whole frame pixels: the 16.16 product, then its whole part.
+Fixed MTOF(Fixed v) { return Clamp32((static_cast<int64_t>(v) * scale_mtof) >> (2 * FRACBITS)); }
 Fixed FTOM(int64_t p) { return Clamp32(p * scale_ftom); }
 int CXMTOF(Fixed x) { return MTOF(Clamp32(int64_t{x} - m_x)); }
 int CYMTOF(Fixed y) { return Clamp32(int64_t{f_h} - MTOF(Clamp32(int64_t{y} - m_y))); }
@@ -152,7 +153,7 @@ void RestoreScaleAndLoc() {
   }
   m_x2 = Clamp32(int64_t{m_x} + m_w);
   m_y2 = Clamp32(int64_t{m_y} + m_h);
-  SetScale(Quotient(int64_t{f_w}, m_w));
+  SetScale(Quotient(int64_t{f_w} << FRACBITS, m_w));
 }
 
 void ChangeWindowLoc() {
@@ -524,8 +525,8 @@ void AM_findMinMaxBoundaries() {
   max_h = Clamp32(int64_t{max_y} - min_y);
   if (max_w <= 0) max_w = 2;
   if (max_h <= 0) max_h = 2;
-  const Fixed a = Quotient(int64_t{f_w}, max_w);
-  const Fixed b = Quotient(int64_t{f_h}, max_h);
+  const Fixed a = Quotient(int64_t{f_w} << FRACBITS, max_w);
+  const Fixed b = Quotient(int64_t{f_h} << FRACBITS, max_h);
   min_scale_mtof = std::max<Fixed>(std::min(a, b), 1);
   max_scale_mtof = Clamp32(int64_t{f_h} * 2048);
   if (max_scale_mtof < min_scale_mtof) max_scale_mtof = min_scale_mtof;
