@@ -1336,6 +1336,14 @@ void V_WXMapGraphicCharsWAD(WXWad* wad) {
   *size = 60;
 }
 
-void V_WXClearGraphicCharsWAD(WXWad*) {}
+// The character record of an archive goes with the archive.
+void V_WXClearGraphicCharsWAD(WXWad* wad) {
+  void** slot = nullptr;
+  size_t* size = nullptr;
+  if (!WX_GetVirtualPrivateData(wad, 0, &slot, &size) || !*slot) return;
+  Z_Free(*slot);
+  *slot = nullptr;
+  *size = 0;
+}
 void V_WXMapGraphicCharsComposite() {}
 void V_WXClearGraphicCharsComposite() {}

@@ -120,6 +120,12 @@ Profile* PROF_CreateProfile(const char* name) {
   char cut[PROFILENAMESIZE + 1];
   g_strlcpy(cut, name ? name : "", sizeof cut);
   if (Profile* found = PROF_FindProfile(cut)) return found;
+  // Profiles live for the whole run: a configuration naming endless new
+  // ones must not use up the memory.
+  if (PROF_NumProfiles() >= MAXPROFILES) {
+    CONS_Printf("PROF_CreateProfile: no room for profile \"%s\" (at most %d)\n", cut, MAXPROFILES);
+    return nullptr;
+  }
   auto* prof = new (Z_Malloc(sizeof(Profile), PU_STATIC, nullptr)) Profile{};
   g_strlcpy(prof->name, cut, sizeof prof->name);
   if (Profile* last = Last()) {
@@ -161,6 +167,7 @@ void PROF_HandleVAR(const char* word, const char* value) {
   char partname[24];
   g_strlcpy(partname, part, partlen + 1);
   Profile* prof = PROF_CreateProfile(profname);
+  if (!prof) return;
   char varname[64];
   g_snprintf(varname, sizeof varname, "profile_%s_%s", prof->name, partname);
   if (ConsoleVariable* v = CV_FindVar(varname)) CV_Set(v, value ? value : "");

@@ -6,6 +6,7 @@
 #include "core/command.h"
 
 constexpr int PROFILENAMESIZE = 20;
+constexpr int MAXPROFILES = 256;
 
 struct Profile {
   char name[PROFILENAMESIZE + 1];  // lower case
@@ -23,7 +24,8 @@ extern ConsoleVariable cv_prof_tempname;
 // Registers the choosers and creates the profile "default"; start-up.
 void PROF_Init();
 void PROF_Shutdown();
-// The profile of that name (cut to 20 characters), created when missing.
+// The profile of that name (cut to 20 characters), created when missing;
+// NULL (with a console line) when MAXPROFILES exist already.
 Profile* PROF_CreateProfile(const char* name);
 // The profile whose name equals `name` exactly, or NULL.
 Profile* PROF_FindProfile(const char* name);

@@ -82,6 +82,10 @@ TEST_F(Profiles, NamesAreCutLowerCasedAndMalformedWordsIgnored) {
   EXPECT_EQ(cut->vars[PROFVAR_COLOR].value, 5);
   EXPECT_NE(out.text().find(std::string("\"") + Color_Names[5] + "\""), std::string::npos) << out.text();
 
+  // Endless new names stop at the limit.
+  for (int i = 0; i < MAXPROFILES + 10; ++i) Run("profile_p" + std::to_string(i) + "_color 1");
+  EXPECT_EQ(PROF_NumProfiles(), MAXPROFILES);
+
   char typed[] = "My Name!";
   PROF_CleanName(typed);
   EXPECT_STREQ(typed, "myname");
