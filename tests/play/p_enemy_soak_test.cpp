@@ -32,6 +32,12 @@ TEST(MonsterSoak, AThousandMonstersOfEveryKindFightForTenThousandTics) {
     P_SpawnMobj((600 + i * 500) * FRACUNIT, (SIZE - 200) * FRACUNIT, SPAWN_ONFLOOR, MT_BOSSTARGET);
   P_InitBrainTarget();
   ASSERT_EQ(numbraintargets, 6);
+  // The brain itself, weak enough to die in the crossfire: its pain, its
+  // dying explosions and its end of the level run too.
+  MapObject* brain = P_SpawnMobj(SIZE / 2 * FRACUNIT, 300 * FRACUNIT, SPAWN_ONFLOOR, MT_BOSSBRAIN);
+  brain->health = 40;
+  MapObject* heldBrain = nullptr;
+  P_SetTarget(&heldBrain, brain);  // held, so its record can be read at the end
 
   std::mt19937 rng(20261227);
   const std::vector<MapObject*> monsters = arena::populate(SIZE, 1000, rng, player);
@@ -59,6 +65,8 @@ TEST(MonsterSoak, AThousandMonstersOfEveryKindFightForTenThousandTics) {
     if ((mo->flags & MF_COUNTKILL) && (mo->flags & MF_CORPSE)) ++dead;
   }
   EXPECT_GT(dead, 200);
+  EXPECT_LE(brain->health, 0);
+  P_SetTarget(&heldBrain, nullptr);
   EXPECT_GT(players[0].health, 0);
 }
 

@@ -71,7 +71,7 @@ inline bool loadArena(int size) {
 inline std::vector<int32_t> monsterKinds() {
   std::vector<int32_t> kinds;
   for (int32_t t = 0; t < NUMMOBJTYPES; ++t)
-    if (((mobjinfo[t].flags & MF_COUNTKILL) || t == MT_SKULL) && mobjinfo[t].seestate) kinds.push_back(t);
+    if ((mobjinfo[t].flags & MF_COUNTKILL) || t == MT_SKULL) kinds.push_back(t);
   return kinds;
 }
 
@@ -120,7 +120,8 @@ inline std::vector<MapObject*> populate(int size, int count, std::mt19937& rng, 
     MapObject* target = player && rng() % 10 == 0 ? player : out[rng() % out.size()];
     if (target == mo) target = player;
     P_SetTarget(&mo->target, target);
-    P_SetMobjState(mo, mo->info->seestate);
+    // A kind that never walks (it only hangs and feels pain) stays as it is.
+    if (mo->info->seestate) P_SetMobjState(mo, mo->info->seestate);
   }
   return out;
 }
