@@ -18,3 +18,5 @@ void init_functions();
 
 // The script camera is switched off and its object forgotten (level reset).
 void T_ClearScriptCamera();
+// Every tic: a camera whose object was removed is switched off.
+void T_CheckScriptCamera();

@@ -183,6 +183,7 @@ RunningScript* T_SaveCurrentScript() {
 }
 
 void T_DelayedScripts() {
+  T_CheckScriptCamera();
   if (!info_scripts) return;
   const uint64_t generation = clear_generation;
   RunningScript* rs = runningscripts.next;
