@@ -934,7 +934,8 @@ void SF_Colormap() {
       s->altheightsec = n < 0 ? 0 : 2;
     }
   }
-  result(stringScriptValue(R_ColormapNameForNum(tagged[0]->midmap)));
+  const int midmap = tagged[0]->midmap;
+  result(stringScriptValue(midmap >= -1 && midmap < MAXEXTRACOLORMAPS ? R_ColormapNameForNum(midmap) : "NONE"));
 }
 
 void SF_Opendoor() {
