@@ -55,11 +55,19 @@ int64_t idOf(const MapObject* mo) {
 
 uint32_t used() { return static_cast<uint32_t>(SaveBlock - SaveStart); }
 
+// Every write stays inside the block: a group that asked for too little
+// room grows it here instead of running past its end.
+void ensure(size_t n) {
+  if (static_cast<uint64_t>(used()) + n > SaveLimit) P_CheckSizeEx(static_cast<uint32_t>(n));
+}
 void putByte(uint8_t b) {
-  if (SaveBlock) *SaveBlock++ = b;
+  if (!SaveBlock) return;
+  ensure(1);
+  *SaveBlock++ = b;
 }
 void putBytes(const void* data, size_t n) {
   if (!SaveBlock || !n) return;
+  ensure(n);
   std::memcpy(SaveBlock, data, n);
   SaveBlock += n;
 }
@@ -281,7 +289,7 @@ void P_SAVE_MapObjects() {
     // A player's body gives its slot; anything else -1.
     putInt32(mo->player ? static_cast<int32_t>(mo->player - players) : -1);
 
-    P_CheckSizeEx(60);
+    P_CheckSizeEx(48);
     putRow(mo->state ? static_cast<int32_t>(mo->state - states) : 0);
     char sprite[4] = {};
     if (mo->sprite >= 0 && mo->sprite < NUMSPRITES && sprnames[mo->sprite])
@@ -293,7 +301,7 @@ void P_SAVE_MapObjects() {
     putInt32(mo->flags2);
     putInt32(mo->eflags);
 
-    P_CheckSizeEx(136);
+    P_CheckSizeEx(148);
     P_MobjFlagsNaturalToExtended(mo);
     putInt32(mo->xflags1);
     putInt32(mo->xflags2);
