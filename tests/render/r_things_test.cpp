@@ -162,7 +162,7 @@ TEST_F(SpriteDefs, ASkinWithoutASpriteKeyMergesTheNextLumpsSpriteIntoItsOwnFrame
 
   wadwriter::Archive skin;
   skin.marker("S_START");
-  skin.add("S_SKIN", std::string_view("// a test skin\nname = Tester\nface = QQQ\nbogus = 1\n"));
+  skin.add("S_SKIN", std::string_view("// a test skin\nname = Tester\nface = QQQ\nbogus = 1\ndsplpain = dsmyscrm\n"));
   skin.add("ZZZZA0", wadwriter::makeSolidPatch(8, 8, 3));
   skin.add("S_SKIN2", std::string_view("name=tester\nsprite=TROO\n"));
   skin.marker("S_END");
@@ -185,6 +185,26 @@ TEST_F(SpriteDefs, ASkinWithoutASpriteKeyMergesTheNextLumpsSpriteIntoItsOwnFrame
   EXPECT_EQ(skins[2].spritedef, &sprites[SPR_TROO]);
   EXPECT_EQ(R_SkinAvailable("TESTER"), 1);
   EXPECT_EQ(R_SkinAvailable("nobody"), 0);
+  // A sound key gives the skin's slot a new run-time row of that name.
+  EXPECT_EQ(skins[0].soundsid[SKSPLPAIN], sfx_plpain);
+  const int row = skins[1].soundsid[SKSPLPAIN];
+  ASSERT_GT(row, 0);
+  EXPECT_NE(row, sfx_plpain);
+  EXPECT_STREQ(S_sfx[row].name, "myscrm");
+  EXPECT_EQ(skins[1].soundsid[SKSOOF], skins[0].soundsid[SKSOOF]);
+
+  // Players take skins by name; an unknown one gives the default.
+  MapObject body{};
+  players[3].mo = &body;
+  SetPlayerSkin(3, "Tester");
+  EXPECT_EQ(players[3].skin, 1);
+  EXPECT_EQ(body.skin, &skins[1]);
+  console.clear();
+  SetPlayerSkin(3, "nobody");
+  EXPECT_EQ(players[3].skin, 0);
+  EXPECT_EQ(body.skin, &skins[0]);
+  EXPECT_NE(console.text().find("Skin nobody not found"), std::string::npos);
+  players[3].mo = nullptr;
 }
 
 // ---- Drawing -------------------------------------------------------------------
@@ -399,6 +419,53 @@ TEST_F(SpriteScene, TranslucentFramesAndMiddlesBlendThroughTheirTables) {
   EXPECT_GT(bars, 0);
   // Beside the thing, a pixel past the bars is the far wall unblended.
   EXPECT_GT(count({b.x2 + 30, b.x2 + 90, b.y2 - 4, b.y2}, kWall), 0);
+}
+
+TEST_F(SpriteScene, SpritesAndFramesOutOfRangeDrawNothing) {
+  build({{-256, 1024}});
+  addThing(128, 0, SPR_POSS, 5);         // POSS has frame A only
+  addThing(128, 40, NUMSPRITES + 3, 0);  // a sprite number no name has
+  addThing(128, -40, -1, 0);
+  Player* p = draw();
+  EXPECT_EQ(count({0, viewwidth - 1, 0, viewheight - 1}, kSoldier), 0);
+  // A weapon state a patch pointed outside the sprites shows nothing.
+  StateDef bad{};
+  bad.sprite = NUMSPRITES + 1;
+  p->psprites[ps_weapon].state = &bad;
+  p->psprites[ps_weapon].sx = FRACUNIT;
+  p->psprites[ps_weapon].sy = 32 * FRACUNIT;
+  cv_playersprites.value = 1;
+  w.render(p);
+  bad.sprite = SPR_PISG;
+  bad.frame = 7;
+  w.render(p);
+  cv_playersprites.value = 0;
+  p->psprites[ps_weapon].state = nullptr;
+  EXPECT_EQ(count({0, viewwidth - 1, 0, viewheight - 1}, kGun), 0);
+}
+
+TEST_F(SpriteScene, APlayerColouredTranslucentSpriteUsesBothTables) {
+  // Translation table n - 1 maps colour c to c + n.
+  std::vector<uint8_t> translations(MAXSKINCOLORS * 256);
+  for (int t = 0; t < MAXSKINCOLORS; ++t)
+    for (int c = 0; c < 256; ++c) translations[static_cast<size_t>(t * 256 + c)] = static_cast<uint8_t>(c + t + 1);
+  uint8_t* saved = translationtables;
+  translationtables = translations.data();
+  build({{-256, 1024}});
+  draw();
+  const std::vector<uint8_t> scene = w.frame;
+  MapObject& t = addThing(128, 0, SPR_POSS, 2 << FF_TRANSSHIFT);
+  t.flags |= 4u << MF_TRANSSHIFT;
+  draw();
+  const Box b = boxAt(128);
+  const uint8_t* mor = tables.data() + static_cast<size_t>(tr_transmor) * TRANSTABLESIZE;
+  const uint8_t coloured = static_cast<uint8_t>(kSoldier + 4);
+  int wrong = 0;
+  for (int y = b.y1; y <= b.y2; ++y)
+    for (int x = b.x1; x <= b.x2; ++x)
+      wrong += w.pixel(x, y) != mor[coloured * 256 + scene[static_cast<size_t>(y * vid.width + x)]];
+  EXPECT_EQ(wrong, 0);
+  translationtables = saved;
 }
 
 TEST_F(SpriteScene, TheSprite257OfAViewIsNotDrawn) {
