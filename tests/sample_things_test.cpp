@@ -1,7 +1,8 @@
 // The real program on the sample base archive: the things of the first
-// level are drawn. The same view is shot twice, once with an added archive
-// whose sprite frames replace those of the things in sight by empty
-// pictures; only the rows where the things stand may differ.
+// level and the weapon in hand are drawn. The same view is shot twice, once
+// with an added archive whose sprite frames replace those of the things in
+// sight (or of the weapon) by empty pictures; only where they stand may the
+// shots differ.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,6 +87,36 @@ TEST_F(SampleThings, TheFirstLevelShowsItsThings) {
         ++changedbelow;
     }
   EXPECT_GE(changedbelow, 2);
+}
+
+TEST_F(SampleThings, TheWeaponIsInHand) {
+  // Empty pictures for the pistol and its flash.
+  wadwriter::Archive blank;
+  blank.magic = "PWAD";
+  blank.marker("S_START");
+  const wadwriter::Bytes none = wadwriter::makePatch(1, 1, {255}, 0, 0, 255);
+  for (const char* name : {"PISGA0", "PISGB0", "PISGC0", "PISFA0"}) blank.add(name, none);
+  blank.marker("S_END");
+  ASSERT_TRUE(blank.write(dir.file("nogun.wad")));
+  const std::string with = shoot({}, "gun.pcx");
+  const std::string without = shoot({"-file", dir.file("nogun.wad")}, "nogun.pcx");
+  std::vector<uint8_t> a, b;
+  ASSERT_TRUE(readPixels(with, 320, 200, a));
+  ASSERT_TRUE(readPixels(without, 320, 200, b));
+  // The weapon stands at the bottom of the view around its middle column;
+  // the view's left and right quarters do not change.
+  auto differ = [&](int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) {
+        const size_t i = (static_cast<size_t>(y) * 320 + x) * 3;
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+      }
+    return n;
+  };
+  EXPECT_GT(differ(130, 110, 200, 167), 300);
+  EXPECT_EQ(differ(0, 40, 79, 167), 0);
+  EXPECT_EQ(differ(240, 40, 319, 167), 0);
 }
 
 }  // namespace

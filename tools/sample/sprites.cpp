@@ -600,9 +600,9 @@ void flashOver(const char* sprite, int frame, const Canvas& flash, int visible, 
 
 Canvas hand(int w, int h, int x, int y) {
   Canvas c(w, h);
-  c.ellipse(x, y, 9, 7, C(BROWN, 2));
-  c.rect(x - 9, y, x + 9, h - 1, C(BROWN, 3));
-  c.rect(x - 9, y + 10, x + 9, h - 1, C(GREEN, 8));  // sleeve
+  c.ellipse(x, y, 13, 9, C(BROWN, 2));
+  c.rect(x - 12, y, x + 12, h - 1, C(BROWN, 3));
+  c.rect(x - 13, y + 12, x + 13, h - 1, C(GREEN, 8));  // sleeve
   return c;
 }
 
@@ -659,7 +659,7 @@ void weapons() {
     c.rect(x - 12, y + 16, x + 12, 89, C(GREEN, 8));
     inHand("PUNG", f, c, 72, 190);
   }
-  weapon("PISG", 3, {6, 18, 14, 12, -1, 1}, "PISF", 1, 6, YELLOW);
+  weapon("PISG", 3, {10, 20, 22, 12, -1, 1}, "PISF", 1, 7, YELLOW);
   weapon("SHTG", 5, {6, 34, 14, 14, BROWN, 1}, "SHTF", 2, 8, YELLOW);
   weapon("SHT2", 10, {6, 30, 16, 14, BROWN, 2}, nullptr, 0, 0, YELLOW);
   weapon("CHGG", 2, {5, 30, 22, 16, -1, 3}, "CHGF", 2, 7, YELLOW);
