@@ -32,7 +32,8 @@ struct SampleThings : testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   }
   std::string shoot(const std::vector<std::string>& extra, const std::string& name) {
-    dir.write("autoexec.cfg", "wait 10\nscreenshot\nwait 2\nquit\n");
+    // Long enough for the weapon to be raised.
+    dir.write("autoexec.cfg", "wait 40\nscreenshot\nwait 2\nquit\n");
     std::vector<std::string> args = {"-iwad", harness::buildDir() + "/vantorsample.wad", "-warp", "1", "1",
                                      "-width", "320", "-height", "200", "-nomonsters"};
     args.insert(args.end(), extra.begin(), extra.end());
