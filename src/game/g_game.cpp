@@ -247,6 +247,8 @@ void G_InitNew(int skill, const char* name, int resetplayers) {
 
   gameskill = skill;
   playerdeadview = 0;
+  // However the game was started, it can be ended from the menu.
+  M_SetEndGameGreyed(0);
   automapactive = 0;
   automapoverlay = 0;
   G_DoLoadLevel(resetplayers);

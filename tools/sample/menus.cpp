@@ -64,6 +64,15 @@ Canvas backdrop(int seed) {
 
 wadwriter::Bytes picture(const Canvas& c) { return wadwriter::makePatch(c.width, c.height, c.pixels); }
 
+// A small picture: `draw` gives each pixel's colour, 0 for none.
+template <typename F>
+wadwriter::Bytes piece(int width, int height, F draw, int leftoffset = 0, int topoffset = 0) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) pixels[static_cast<size_t>(y) * width + x] = draw(x, y);
+  return wadwriter::makePatch(width, height, pixels, leftoffset, topoffset, 0);
+}
+
 }  // namespace
 
 void addPages(wadwriter::Archive& wad) {
@@ -88,6 +97,56 @@ void addPages(wadwriter::Archive& wad) {
   text(game, font, "all drawn by its own code", 86, 1, white, black);
   text(game, font, "press Esc for the menu", 130, 1, white, black);
   wad.add("CREDIT", picture(game));
+
+  // The menu logo: the name in gold over a dark bar.
+  Canvas logo;
+  logo.width = 200;
+  logo.height = 40;
+  logo.pixels.assign(200 * 40, shadeOf(8, 14));
+  for (int x = 0; x < 200; x++) {
+    logo.set(x, 0, gold);
+    logo.set(x, 39, gold);
+  }
+  {
+    // Lettering centred on the bar (the text helper centres on 160).
+    Canvas wide;
+    wide.pixels.assign(320 * 200, 0);
+    text(wide, font, "VANTOR", 4, 2, gold, black);
+    for (int y = 0; y < 40; y++)
+      for (int x = 0; x < 200; x++) {
+        const uint8_t c = wide.pixels[static_cast<size_t>(y) * 320 + x + 60];
+        if (c) logo.set(x, y, c);
+      }
+  }
+  wad.add("M_BRAK", picture(logo));
+
+  // The cursor: a round eye that blinks between its two pictures.
+  for (int frame = 0; frame < 2; frame++) {
+    wad.add(frame == 0 ? "M_SKULL1" : "M_SKULL2", piece(16, 16, [&](int x, int y) -> uint8_t {
+      const int dx = x - 8, dy = y - 8, d = dx * dx + dy * dy;
+      if (d > 56) return 0;
+      if (d < (frame == 0 ? 10 : 4)) return shadeOf(0, 1);
+      return shadeOf(2, 2 + d / 12);
+    }));
+  }
+  // Slider and thermometer pieces: a groove with end caps and a knob.
+  auto groove = [&](int x, int y, bool left, bool right) -> uint8_t {
+    if (y < 2 || y > 9) return 0;
+    if ((left && x == 0) || (right && x == 7) || y == 2 || y == 9) return shadeOf(-1, 12);
+    return shadeOf(-1, 4);
+  };
+  wad.add("M_SLIDEL", piece(8, 12, [&](int x, int y) { return groove(x, y, true, false); }));
+  wad.add("M_SLIDEM", piece(8, 12, [&](int x, int y) { return groove(x, y, false, false); }));
+  wad.add("M_SLIDER", piece(8, 12, [&](int x, int y) { return groove(x, y, false, true); }));
+  wad.add("M_SLIDEC", piece(8, 12, [&](int x, int y) -> uint8_t {
+    return x >= 1 && x <= 6 ? shadeOf(2, 1 + y / 3) : 0;
+  }));
+  wad.add("M_THERML", piece(8, 13, [&](int x, int y) { return groove(x, y, true, false); }));
+  wad.add("M_THERMM", piece(8, 13, [&](int x, int y) { return groove(x, y, false, false); }));
+  wad.add("M_THERMR", piece(8, 13, [&](int x, int y) { return groove(x, y, false, true); }));
+  wad.add("M_THERMO", piece(8, 13, [&](int x, int y) -> uint8_t {
+    return x >= 1 && x <= 6 ? shadeOf(0, 1 + y / 3) : 0;
+  }));
 }
 
 }  // namespace sample
