@@ -8,11 +8,9 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j"$(nproc)"
 args=("$@")
 has_iwad=0
-has_start=0
 for a in "${args[@]}"; do
   case "${a,,}" in
     -iwad) has_iwad=1 ;;
-    -warp|-wart|-episode|-playdemo|-timedemo|-loadgame) has_start=1 ;;
   esac
 done
 if [ "$has_iwad" -eq 0 ]; then
@@ -21,8 +19,6 @@ if [ "$has_iwad" -eq 0 ]; then
     exit 1
   fi
   args+=(-iwad "$root/build/vantorsample.wad")
-  # The sample has no title pages of its own: start in its first level.
-  if [ "$has_start" -eq 0 ]; then args+=(-warp 1 1); fi
 fi
 cd "$root/build"
 exec "$root/build/vantor" "${args[@]}"

@@ -235,6 +235,9 @@ void M_ProfilePrompt(int slot) {
     }
   }
   if (screen < 0 || slot < 0 || slot >= MAXPLAYERS) return;
+  // With no profile at all there is nothing to choose: the chooser would
+  // only hold the game still behind an empty menu.
+  if (PROF_NumProfiles() == 0) return;
   ModPlayer = &players[slot];
   if (PROF_NumProfiles() == 1) {
     CV_Set(&cv_prof_ingamechooser, Profiles->name);

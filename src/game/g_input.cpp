@@ -135,7 +135,9 @@ void G_Controldefault() {
   bind(gc_talkkey, 't');
   bind(gc_scores, 'f');
   bind(gc_jump, '/');
-  bind(gc_console, '`');
+  // The key left of 1 reaches the game as '~' (126); '`' stays for
+  // keyboards and bindings that give the grave accent itself.
+  bind(gc_console, '`', '~');
   bind(gc_nextweapon, ']', KEY_JOY1 + 4);
   bind(gc_prevweapon, '[', KEY_JOY1 + 5);
   bind(gc_invnext, '\'');

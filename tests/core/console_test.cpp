@@ -16,6 +16,7 @@
 #include "game/d_event.h"
 #include "game/g_input.h"
 #include "harness.h"
+#include "platform/i_system.h"
 #include "platform/i_util.h"
 #include "render/r_main.h"
 #include "wadwriter.h"
@@ -380,6 +381,30 @@ TEST_F(Consoles, BandSlidesAndShowsThePrompt) {
   EXPECT_EQ(l_ExConsoleLines, EXCON_MAXROWS - 10);
   std::memset(l_ExInputBuffer, 0, sizeof l_ExInputBuffer);
   l_ExConsoleLines = 0;
+}
+
+TEST_F(Consoles, StartupScreenShowsLoadingOrTheMessages) {
+  // The start-up screen covers the whole screen: "Loading..." alone outside
+  // developer mode (the large font is absent here, so nothing), the newest
+  // messages in developer mode.
+  CONS_Printf("first start-up line\n");
+  CONS_Printf("QQQ\n");
+  con_startup = 1;
+  std::memset(screens[0], 0, static_cast<size_t>(vid.width) * vid.height);
+  CONEx_Drawer();
+  const size_t size = static_cast<size_t>(vid.width) * vid.height;
+  size_t inked = 0;
+  for (size_t i = 0; i < size; i++) inked += screens[0][i] == 'Q';
+  EXPECT_EQ(inked, 0u);
+  devparm = 1;
+  CONEx_Drawer();
+  // 200 / 8 + 1 rows, the newest line at row rows - 3.
+  const int rows = 200 / 8 + 1;
+  const uint8_t* row = screens[0] + static_cast<size_t>((rows - 3) * 8) * vid.width;
+  EXPECT_EQ(row[4], 'Q');
+  EXPECT_EQ(row[4 + 8], 'Q');
+  devparm = 0;
+  con_startup = 0;
 }
 
 }  // namespace
