@@ -78,6 +78,7 @@ TEST_F(Input, DefaultsBindPlayerOneOnly) {
   EXPECT_EQ(gamecontrol[0][gc_nextweapon][1], 393);
   EXPECT_EQ(gamecontrol[0][gc_prevweapon][1], 394);
   EXPECT_EQ(gamecontrol[0][gc_console][0], '`');
+  EXPECT_EQ(gamecontrol[0][gc_console][1], '~');  // as the key left of 1 arrives
   EXPECT_EQ(gamecontrol[0][gc_down][0], 241);
   EXPECT_EQ(gamecontrol[0][gc_bestweapon][0], 0);
   for (int p = 1; p < 4; p++)
@@ -173,7 +174,7 @@ TEST_F(Input, DefaultBindingLines) {
   EXPECT_EQ(lines, 4 * 33);
   EXPECT_NE(text.find("setcontrol1 \"forward\" \"UP ARROW\" \"MOUSE1B3\"\n"), std::string::npos);
   EXPECT_NE(text.find("setcontrol1 \"bestweapon\" \"KEY0\"\n"), std::string::npos);
-  EXPECT_NE(text.find("setcontrol1 \"console\" \"KEY96\"\n"), std::string::npos);
+  EXPECT_NE(text.find("setcontrol1 \"console\" \"KEY96\" \"KEY126\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("setcontrol4 \"down\" \"KEY0\"\n"), std::string::npos);
   EXPECT_EQ(text.find("nothing"), std::string::npos);
 }
