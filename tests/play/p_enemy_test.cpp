@@ -895,3 +895,36 @@ TEST_F(EnemyTest, TheBrainSpitsCubesTimedByDistanceAndEasySkillsSkipEveryOther) 
   EXPECT_EQ(spat, 3u);
   gameskill = skill;
 }
+
+// ---- Removed objects held as targets -------------------------------------------
+
+TEST_F(EnemyTest, ARemovedTargetOrSpotCountsAsNone) {
+  enter(openRoom(), 900, 256);
+  MapObject* mo = monster(100, 256, MT_TROOP);
+  MapObject* victim = monster(300, 256, MT_POSSESSED);
+  aim(mo, victim);
+  P_SetMobjStateNF(mo, S_TROO_RUN1);
+  P_RemoveMobj(victim);  // still held by mo->target
+  ASSERT_EQ(mo->target, victim);
+  EXPECT_EQ(P_CheckMeleeRange(mo), 0);
+  recorded.missiles.clear();
+  A_TroopAttack(mo);
+  EXPECT_TRUE(recorded.missiles.empty());
+  A_Chase(mo);  // looks all around instead, and finds the player
+  EXPECT_EQ(mo->target, player);
+
+  // A brain spot taken out of the world gets no cube.
+  enemycalls.spawnMissile = P_SpawnMissile;
+  MapObject* spot = spawn(500, 100, MT_BOSSTARGET);
+  MapObject* brain = spawn(100, 100, MT_BOSSSPIT);
+  P_InitBrainTarget();
+  ASSERT_EQ(numbraintargets, 1);
+  P_RemoveMobj(spot);
+  const int32_t skill = gameskill;
+  gameskill = 2;
+  A_BrainSpit(brain);
+  A_BrainSpit(brain);
+  gameskill = skill;
+  for (Thinker* t : ring())
+    if (t->function == mobjThinkFunction()) EXPECT_NE(reinterpret_cast<MapObject*>(t)->type, MT_SPAWNSHOT);
+}
