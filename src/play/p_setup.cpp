@@ -198,6 +198,11 @@ int findMapLumps(int marker) {
   return 0;
 }
 
+// Map lumps number vertices, sides, lines and segs with unsigned 16-bit
+// words: maps of more than 32767 of them are published. 0xffff is "none"
+// where a side may be missing.
+int sideNumber(uint16_t word) { return word == 0xffff ? -1 : word; }
+
 Fixed toFixed(int v) { return static_cast<Fixed>(static_cast<uint32_t>(v) << FRACBITS); }
 
 // ---------------------------------------------------------------------------
@@ -282,10 +287,10 @@ void loadLineDefs() {
   for (int i = 0; i < numlines; ++i) {
     const size_t o = static_cast<size_t>(i) * 14;
     Line& l = lines[i];
-    const int v1 = d.s16(o), v2 = d.s16(o + 2);
-    if (v1 < 0 || v1 >= numvertexes || v2 < 0 || v2 >= numvertexes)
+    const int v1 = d.u16(o), v2 = d.u16(o + 2);
+    if (v1 >= numvertexes || v2 >= numvertexes)
       mapError("P_LoadLineDefs", "line %d has vertex %d out of range (the map has %d)", i,
-               v1 < 0 || v1 >= numvertexes ? v1 : v2, numvertexes);
+               v1 >= numvertexes ? v1 : v2, numvertexes);
     l.v1 = &vertexes[v1];
     l.v2 = &vertexes[v2];
     l.dx = l.v2->x - l.v1->x;
@@ -293,8 +298,8 @@ void loadLineDefs() {
     l.flags = d.s16(o + 4);
     l.special = d.s16(o + 6);
     l.tag = d.s16(o + 8);
-    l.sidenum[0] = d.s16(o + 10);
-    l.sidenum[1] = d.s16(o + 12);
+    l.sidenum[0] = sideNumber(d.u16(o + 10));
+    l.sidenum[1] = sideNumber(d.u16(o + 12));
     for (int s = 0; s < 2; ++s)
       if ((l.sidenum[s] != -1 || s == 0) && (l.sidenum[s] < 0 || l.sidenum[s] >= numsides)) {
         if (s == 0 && l.sidenum[0] == -1) mapError("P_LoadLineDefs", "line %d has no front side", i);
@@ -347,7 +352,7 @@ void loadSideDefs() {
     d.name8(o + 4, top);
     d.name8(o + 12, bottom);
     d.name8(o + 20, mid);
-    const int sector = d.s16(o + 28);
+    const int sector = d.u16(o + 28);
     if (sector < 0 || sector >= numsectors)
       mapError("P_LoadSideDefs", "side %d has sector %d out of range (the map has %d)", i, sector, numsectors);
     sd.sector = &sectors[sector];
@@ -426,8 +431,8 @@ void loadSubsectors() {
   if (numsubsectors == 0) mapError("P_LoadSubsectors", "no subsectors");
   subsectors = static_cast<Subsector*>(Z_Malloc(numsubsectors * sizeof(Subsector), PU_LEVEL, nullptr));
   for (int i = 0; i < numsubsectors; ++i) {
-    subsectors[i].numlines = d.s16(i * 4);
-    subsectors[i].firstline = d.s16(i * 4 + 2);
+    subsectors[i].numlines = d.u16(i * 4);
+    subsectors[i].firstline = d.u16(i * 4 + 2);
   }
 }
 
@@ -494,14 +499,14 @@ void loadSegs() {
   for (int i = 0; i < numsegs; ++i) {
     const size_t o = static_cast<size_t>(i) * 12;
     Seg& s = segs[i];
-    const int v1 = d.s16(o), v2 = d.s16(o + 2);
-    if (v1 < 0 || v1 >= numvertexes || v2 < 0 || v2 >= numvertexes)
-      mapError("P_LoadSegs", "seg %d has vertex %d out of range (the map has %d)", i,
-               v1 < 0 || v1 >= numvertexes ? v1 : v2, numvertexes);
+    const int v1 = d.u16(o), v2 = d.u16(o + 2);
+    if (v1 >= numvertexes || v2 >= numvertexes)
+      mapError("P_LoadSegs", "seg %d has vertex %d out of range (the map has %d)", i, v1 >= numvertexes ? v1 : v2,
+               numvertexes);
     s.v1 = &vertexes[v1];
     s.v2 = &vertexes[v2];
     s.angle = static_cast<Angle>(static_cast<uint16_t>(d.s16(o + 4))) << 16;
-    const int line = d.s16(o + 6);
+    const int line = d.u16(o + 6);
     if (line < 0 || line >= numlines)
       mapError("P_LoadSegs", "seg %d has line %d out of range (the map has %d)", i, line, numlines);
     const int side = d.s16(o + 8);

@@ -156,7 +156,7 @@ struct Line {
   int16_t flags;
   int16_t special;
   int16_t tag;
-  int16_t sidenum[2];  // -1 none
+  int32_t sidenum[2];  // -1 none (large maps number sides past 32767)
   Fixed bbox[4];
   int32_t slopetype;  // SlopeType
   Sector* frontsector;
@@ -180,8 +180,8 @@ struct Seg {
 
 struct Subsector {
   Sector* sector;
-  int16_t numlines;
-  int16_t firstline;
+  int32_t numlines;
+  int32_t firstline;  // large maps number segs past 32767
 };
 
 // Set in a node child: the child is a subsector number.

@@ -491,7 +491,7 @@ TEST_F(LevelTest, MalformedMapsAreFatalWithAMessage) {
   };
   const Case cases[] = {
       {"line vertex", [](MapLumps& l) { set16(l.linedefs, 2, 999); }, "P_LoadLineDefs: map MAP01 (level*): line 0 has vertex 999 out of range"},
-      {"negative vertex", [](MapLumps& l) { set16(l.linedefs, 14, -5); }, "line 1 has vertex -5 out of range"},
+      {"vertex past 32767", [](MapLumps& l) { set16(l.linedefs, 14, -5); }, "line 1 has vertex 65531 out of range"},
       {"line side", [](MapLumps& l) { set16(l.linedefs, 10, 77); }, "line 0 has side 77 out of range"},
       {"back side", [](MapLumps& l) { set16(l.linedefs, 12, 300); }, "line 0 has side 300 out of range"},
       {"no front side", [](MapLumps& l) { set16(l.linedefs, 10, -1); }, "line 0 has no front side"},
@@ -748,4 +748,34 @@ TEST(LevelProgram, MapsWithPublishedFaultsPlayAndDraw) {
     std::snprintf(name, sizeof name, "BRAK%04d.pcx", shot);
     EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
   }
+}
+
+// Published maps number sides, vertices and segs past 32767: the lumps'
+// words are read unsigned, 0xffff as "no side". Here 32768 unused sides
+// come first, so the map's own sides are numbered from 32768.
+TEST_F(LevelTest, SideNumbersPast32767AreRead) {
+  MapLumps lumps = wadwriter::buildMapLumps(twoRooms());
+  const size_t own = lumps.sidedefs.size() / 30;
+  Bytes unused;
+  for (int i = 0; i < 32768; ++i) {
+    Bytes side(30, 0);
+    side[4] = side[12] = side[20] = '-';
+    unused.insert(unused.end(), side.begin(), side.end());
+  }
+  lumps.sidedefs.insert(lumps.sidedefs.begin(), unused.begin(), unused.end());
+  for (size_t o = 0; o + 14 <= lumps.linedefs.size(); o += 14)
+    for (size_t k : {o + 10, o + 12}) {
+      const int n = lumps.linedefs[k] | lumps.linedefs[k + 1] << 8;
+      if (n != 0xffff) set16(lumps.linedefs, k, n + 32768);
+    }
+  ASSERT_EQ(setup(lumps), 1);
+  EXPECT_EQ(numsides, static_cast<int>(32768 + own));
+  for (int i = 0; i < numlines; ++i) {
+    const Line& l = lines[i];
+    EXPECT_GE(l.sidenum[0], 32768);
+    EXPECT_TRUE(l.sidenum[1] == -1 || l.sidenum[1] >= 32768);
+    EXPECT_EQ(l.frontsector, sides[l.sidenum[0]].sector);
+  }
+  EXPECT_EQ(sides[32768].sector, &sectors[0]);
+  for (int tic = 0; tic < 35; ++tic) P_Ticker();
 }

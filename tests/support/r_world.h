@@ -243,8 +243,8 @@ struct World {
       d.flags = static_cast<int16_t>(l.flags);
       d.special = static_cast<int16_t>(l.special);
       d.tag = static_cast<int16_t>(l.tag);
-      d.sidenum[0] = static_cast<int16_t>(l.front);
-      d.sidenum[1] = static_cast<int16_t>(l.back);
+      d.sidenum[0] = static_cast<int32_t>(l.front);
+      d.sidenum[1] = static_cast<int32_t>(l.back);
       d.frontsector = l.front >= 0 ? sidestore[static_cast<size_t>(l.front)].sector : nullptr;
       d.backsector = l.back >= 0 ? sidestore[static_cast<size_t>(l.back)].sector : nullptr;
     }
@@ -268,8 +268,8 @@ struct World {
     for (size_t i = 0; i < tree.subsectors.size(); ++i) {
       const auto& s = tree.subsectors[i];
       Subsector& d = subsectorstore[i];
-      d.numlines = static_cast<int16_t>(s.numsegs);
-      d.firstline = static_cast<int16_t>(s.firstseg);
+      d.numlines = static_cast<int32_t>(s.numsegs);
+      d.firstline = static_cast<int32_t>(s.firstseg);
       d.sector = segstore[static_cast<size_t>(s.firstseg)].frontsector;
     }
     nodestore.assign(tree.nodes.size(), BspNode{});
