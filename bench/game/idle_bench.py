@@ -15,6 +15,7 @@ overhead (everything else it spends). Build the program with optimisation
 (RelWithDebInfo) for figures that mean something."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -75,18 +76,31 @@ def run(program, iwad, scene, tics, perf_out=None):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def shares(perf_data, program):
-    """Per cent of the samples that have each function on their stack."""
-    out = subprocess.run(["perf", "report", "-i", perf_data, "--children", "--stdio", "-g", "none", "--sort", "sym",
-                          "--percent-limit", "0.01"], capture_output=True, text=True).stdout
-    found = {}
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) >= 4 and parts[0].endswith("%"):
-            name = parts[-1]
-            if name not in found:
-                found[name] = float(parts[0].rstrip("%"))
-    return found
+def loop_shares(perf_data):
+    """Samples of the main loop's iteration by what it was doing: the
+    frame's drawing, presenting it, ticking, and the rest (the loop's own
+    work: sleeping, polling, the clock, the command buffer). Presenting may
+    be a tail call of the drawing and show up beside it."""
+    script = subprocess.run(["perf", "script", "-i", perf_data], capture_output=True, text=True).stdout
+    counts = {"drawing": 0, "presenting": 0, "ticking": 0, "other": 0}
+    for stack in script.split("\n\n"):
+        frames = []
+        for line in stack.strip().splitlines()[1:]:
+            words = line.split()
+            if len(words) > 1:
+                frames.append(re.sub(r"\+0x[0-9a-f]+$", "", words[1]))
+        if "D_BrakLoopIteration" not in frames:
+            continue
+        inner = frames[:frames.index("D_BrakLoopIteration")]
+        if "I_FinishUpdate" in inner:
+            counts["presenting"] += 1
+        elif "D_Display" in inner:
+            counts["drawing"] += 1
+        elif "G_Ticker" in inner:
+            counts["ticking"] += 1
+        else:
+            counts["other"] += 1
+    return counts
 
 
 def main():
@@ -113,24 +127,18 @@ def main():
             data = tempfile.mktemp(prefix="vantor-idle-", suffix=".perf")
             try:
                 run(program, iwad, scene, LONG, perf_out=data)
-                sh = shares(data, program)
+                counts = loop_shares(data)
             finally:
                 if os.path.exists(data):
                     os.remove(data)
-            loop = sh.get("D_BrakLoop", 0.0)
-            if loop <= 0:
+            loop = sum(counts.values())
+            if loop == 0:
                 print(f"{scene}: no samples in the main loop (no symbols?)")
                 continue
-            ticking = sh.get("G_Ticker", 0.0)
-            drawing = sh.get("D_Display", 0.0)
-            presenting = sh.get("I_FinishUpdate", 0.0)
-            # Presenting happens inside the frame display; count it apart.
-            drawing_only = max(drawing - presenting, 0.0)
-            overhead = max(loop - ticking - drawing, 0.0)
-            ms = lambda share: per_tic_ms * share / loop
-            print(f"{scene}: main loop per tic: ticking {ms(ticking):.3f} ms, drawing {ms(drawing_only):.3f} ms, "
-                  f"presenting {ms(presenting):.3f} ms, loop overhead {ms(overhead):.3f} ms "
-                  f"({100 * overhead / loop:.1f} % of the loop's processor time)")
+            ms = lambda part: per_tic_ms * counts[part] / loop
+            print(f"{scene}: main loop per tic: ticking {ms('ticking'):.3f} ms, drawing {ms('drawing'):.3f} ms, "
+                  f"presenting {ms('presenting'):.3f} ms, the loop's own work {ms('other'):.3f} ms "
+                  f"({100 * counts['other'] / loop:.1f} % of the loop's processor time, {loop} samples)")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,129 @@
+// The renderer on a map of the size published maps reach (20,000 lines,
+// 5,000 sectors of varied heights and lights, open views over hundreds of
+// platforms): a fixed camera path at 320x200, 640x400, 1280x1024 and
+// 1920x1080, with the time of each pass of a frame (the view set-up and
+// clearing, the BSP walk with the walls it draws, the planes, the masked
+// pass), per frame and per pixel, and the ratio to a plain fill of the
+// frame measured in the same run. Presenting is timed by i_video_bench.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "bigmap.h"
+#include "r_world.h"
+#include "render/r_things.h"
+
+namespace {
+
+rworld::World& world() {
+  static rworld::World* w = [] {
+    auto* made = new rworld::World;
+    made->setTextures({rworld::solidTexture("WALL1", 10),
+                       {"WALL2", 64, 128, [](int c, int r) { return static_cast<uint8_t>(60 + ((c ^ r) & 15)); }},
+                       rworld::bandedTexture("WALL3", 30, 90),
+                       {"SKY1", 256, 128, [](int c, int) { return static_cast<uint8_t>(100 + c / 16); }}});
+    made->setColormap([](int n, int c) { return static_cast<uint8_t>(n < 32 ? (c * (32 - n)) / 32 : 255 - c); });
+    wadwriter::BigMapSize size;
+    size.walls = {"WALL1", "WALL2", "WALL3"};
+    size.flats.clear();
+    for (int i = 0; i < 12; ++i) size.flats.push_back(rworld::flatName(20 + 9 * i));
+    made->setMap(wadwriter::makeBigMap(size));
+    skytexture = 4;
+    return made;
+  }();
+  return *w;
+}
+
+struct Pose {
+  int x, y;
+  double degrees;
+};
+
+// 48 poses on a wide circle over the grid, looking across it.
+std::vector<Pose> cameraPath() {
+  std::vector<Pose> path;
+  const wadwriter::BigMapSize size;
+  const double cx = size.columns * size.cell / 2.0, cy = size.rows * size.cell / 2.0;
+  for (int k = 0; k < 48; ++k) {
+    const double a = k * 2 * M_PI / 48;
+    // Between the platforms: a room's corner area.
+    const int x = static_cast<int>((cx + 0.8 * cx * std::cos(a)) / size.cell) * size.cell + size.cell / 8;
+    const int y = static_cast<int>((cy + 0.8 * cy * std::sin(a)) / size.cell) * size.cell + size.cell / 8;
+    path.push_back({x, y, std::fmod(a * 180 / M_PI + 135, 360.0)});
+  }
+  return path;
+}
+
+using Clock = std::chrono::steady_clock;
+
+void BM_BigMapPasses(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  rworld::World& w = world();
+  w.setMode(width, height);
+  const std::vector<Pose> path = cameraPath();
+  double setup = 0, bsp = 0, planes = 0, masked = 0, worst = 0;
+  size_t frame = 0;
+  for (auto _ : state) {
+    const Pose& pose = path[frame++ % path.size()];
+    const Subsector* sub = R_PointInSubsector(pose.x << FRACBITS, pose.y << FRACBITS);
+    const int floor = sub && sub->sector ? sub->sector->floorheight >> FRACBITS : 0;
+    Player* p = w.placePlayer(pose.x, pose.y, floor + 41, pose.degrees);
+    activeylookup = ylookup;
+    const auto t0 = Clock::now();
+    R_SetupFrame(p);
+    R_ClearClipSegs();
+    R_ClearDrawSegs();
+    R_ClearPlanes(p);
+    R_ClearSprites();
+    const auto t1 = Clock::now();
+    R_RenderBSPNode(numnodes - 1);
+    const auto t2 = Clock::now();
+    R_DrawPlanes();
+    const auto t3 = Clock::now();
+    R_DrawMasked();
+    const auto t4 = Clock::now();
+    benchmark::ClobberMemory();
+    setup += std::chrono::duration<double>(t1 - t0).count();
+    bsp += std::chrono::duration<double>(t2 - t1).count();
+    planes += std::chrono::duration<double>(t3 - t2).count();
+    masked += std::chrono::duration<double>(t4 - t3).count();
+    worst = std::max(worst, std::chrono::duration<double>(t4 - t0).count());
+  }
+  const double frames = static_cast<double>(state.iterations());
+  const double total = (setup + bsp + planes + masked) / frames;
+
+  int fills = 0;
+  const auto start = Clock::now();
+  auto elapsed = Clock::duration::zero();
+  while (fills < 50 || elapsed < std::chrono::milliseconds(200)) {
+    std::memset(w.frame.data(), fills & 255, w.frame.size());
+    benchmark::DoNotOptimize(w.frame.data());
+    benchmark::ClobberMemory();
+    ++fills;
+    elapsed = Clock::now() - start;
+  }
+  const double fill = std::chrono::duration<double>(elapsed).count() / fills;
+  const double pixels = static_cast<double>(width) * height;
+  state.counters["frame_ms"] = total * 1e3;
+  state.counters["ns_per_pixel"] = total * 1e9 / pixels;
+  state.counters["setup_%"] = 100 * setup / frames / total;
+  state.counters["bsp_walls_ms"] = bsp / frames * 1e3;
+  state.counters["planes_ms"] = planes / frames * 1e3;
+  state.counters["masked_ms"] = masked / frames * 1e3;
+  state.counters["worst_per_mean"] = worst / total;
+  state.counters["fills_per_frame"] = total / fill;
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+}
+
+BENCHMARK(BM_BigMapPasses)
+    ->Args({320, 200})
+    ->Args({640, 400})
+    ->Args({1280, 1024})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
