@@ -166,12 +166,6 @@ std::string joinedTexts(int first) {
   return out;
 }
 
-bool argsAtLeast(int n, const char* message) {
-  if (t_argc >= n) return true;
-  script_error("%s", message);
-  return false;
-}
-
 const char* insufficient = "insufficient arguments to function\n";
 
 bool validType(int32_t type) { return type >= 0 && type < NUMMOBJTYPES; }
@@ -1072,8 +1066,6 @@ void SF_Clearcamera() {
   if (present(script_camera.mo)) script_camera.mo->angle = camera_savedangle;
   P_SetTarget(&script_camera.mo, nullptr);
 }
-
-Fixed magnitude(Fixed v) { return v < 0 ? (v == MININT ? MAXINT : -v) : v; }
 
 void SF_Movecamera() {
   if (t_argc < 6) {

@@ -116,8 +116,21 @@ void T_ClearScripts() {
   T_ClearScriptCamera();
 }
 
-void T_Init() {
+namespace {
+
+// Registered with the commands, before the configuration file runs, so that
+// its saved value is read back.
+void registerVariables() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   CV_RegisterVar(&cv_scr_allowcommandexec);
+}
+
+}  // namespace
+
+void T_Init() {
+  registerVariables();
   init_variables();
   init_functions();
 }
@@ -394,6 +407,7 @@ bool named(const char* word, const char* const* list, size_t count) {
 }  // namespace
 
 void T_AddCommands() {
+  registerVariables();
   COM_AddCommand("t_dumpscript", Command_DumpScript_f);
   COM_AddCommand("t_runscript", Command_RunScript_f);
   COM_AddCommand("t_running", Command_Running_f);

@@ -123,6 +123,7 @@ GridLevel secondLevel() {
   paint(g, 1, 1, 20, 20, 'o');
   paint(g, 3, 3, 18, 4, 'l');
   paint(g, 8, 8, 13, 13, 'h');
+  g.tags = {{'h', 60}};  // the level script watches the house
   paint(g, 8, 10, 8, 11, 'w');
   paint(g, 13, 10, 13, 11, 'w');
   paint(g, 10, 14, 11, 14, 't');

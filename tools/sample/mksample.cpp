@@ -10,6 +10,7 @@
 #include "fonts.h"
 #include "menus.h"
 #include "colormaps.h"
+#include "levelinfo.h"
 #include "maps.h"
 #include "middles.h"
 #include "music.h"
@@ -109,9 +110,10 @@ int main(int argc, char** argv) {
   for (const sample::Lump& l : sample::intermissionLumps()) wad.add(l.name, l.data);
   sample::addMusic(wad);
 
-  for (const sample::LevelGeometry& level : sample::sampleLevels()) {
+  const std::vector<sample::LevelGeometry> levels = sample::sampleLevels();
+  for (const sample::LevelGeometry& level : levels) {
     try {
-      wadwriter::addMap(wad, level.name, level.map);
+      wadwriter::addMap(wad, level.name, level.map, sample::levelInfo(level.name, &level == &levels.back()));
     } catch (const std::exception& e) {
       std::cerr << "mksample: cannot build level " << level.name << ": " << e.what() << "\n";
       return 1;
