@@ -726,7 +726,9 @@ void D_PageTicker() {
 
 void D_PageDrawer(const char* name) {
   if (!screens[0] || vid.width <= 0 || vid.height <= 0) return;
-  if ((vid.width > 320 || vid.height > 200) && scr_borderpatch) {
+  // The flat is read as 64x64: only a lump that holds that much is used.
+  const bool flat = scr_borderpatch && st_borderpatchnum >= 0 && W_LumpLength(st_borderpatchnum) >= 4096;
+  if ((vid.width > 320 || vid.height > 200) && flat) {
     for (int y = 0; y < vid.height; y++) {
       uint8_t* row = screens[0] + static_cast<size_t>(y) * vid.width;
       const uint8_t* src = scr_borderpatch + ((y & 63) << 6);

@@ -20,6 +20,11 @@
 #include "fixtures.h"
 #include "harness.h"
 #include "core/m_argv.h"
+#include "core/w_wad.h"
+#include "core/z_zone.h"
+#include "front/st_stuff.h"
+#include "platform/i_util.h"
+#include "render/screen.h"
 #include "wadwriter.h"
 
 namespace {
@@ -465,6 +470,66 @@ TEST_F(TitlePages, DemoSlotKeepsTheTitleUp) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].first, "TITLEPIC");
   EXPECT_EQ(seen[1].second, 9999999);
+}
+
+}  // namespace
+
+namespace {
+
+// The page over the border flat: in 320x200 the page alone; in a larger
+// mode the flat first, but only a flat of a whole 64x64.
+struct PageDrawing : harness::ArchiveTest {
+  std::vector<uint8_t> memory;
+  VideoInfo savedvid = vid;
+  uint8_t* savedscreens[5];
+  uint8_t* savedflat = scr_borderpatch;
+  int savedflatnum = st_borderpatchnum;
+  void SetUp() override {
+    harness::ArchiveTest::SetUp();
+    std::memcpy(savedscreens, screens, sizeof screens);
+  }
+  void TearDown() override {
+    vid = savedvid;
+    std::memcpy(screens, savedscreens, sizeof screens);
+    scr_borderpatch = savedflat;
+    st_borderpatchnum = savedflatnum;
+    harness::ArchiveTest::TearDown();
+  }
+  void Screen(int w, int h) {
+    memory.assign(static_cast<size_t>(w) * h * 4, 0);
+    vid.width = vid.pitch = w;
+    vid.height = h;
+    vid.bytesperpixel = 1;
+    vid.buffer = memory.data();
+    SCR_SetScaleFields(false);
+    for (int i = 0; i < 4; i++) screens[i] = memory.data() + static_cast<size_t>(i) * w * h;
+  }
+};
+
+TEST_F(PageDrawing, BorderFlatOnlyInLargerModesAndOnlyWhole) {
+  wadwriter::Archive wad;
+  wad.add("PAGE", wadwriter::makeSolidPatch(100, 50, 40));  // leaves the corner free
+  wad.add("FLAT", wadwriter::makeFlat(9));
+  wad.add("SHORT", wadwriter::Bytes(100, 9));
+  const std::string path = harness::writeArchive(dir, "pages.wad", wad);
+  const char* paths[] = {path.c_str(), nullptr};
+  ASSERT_EQ(W_InitMultipleFiles(paths), 1);
+  struct Case {
+    const char* flat;
+    int w, h;
+    uint8_t corner;  // bottom-right pixel, beside the page
+  };
+  for (const Case& c : {Case{"FLAT", 320, 200, 0}, Case{"FLAT", 800, 600, 9}, Case{"SHORT", 800, 600, 0}}) {
+    SCOPED_TRACE(std::string(c.flat) + " " + std::to_string(c.w));
+    Screen(c.w, c.h);
+    st_borderpatchnum = W_CheckNumForName(c.flat);
+    scr_borderpatch = static_cast<uint8_t*>(W_CacheLumpNum(st_borderpatchnum, PU_STATIC));
+    D_PageDrawer("PAGE");
+    EXPECT_EQ(screens[0][0], 40);  // the page itself
+    EXPECT_EQ(screens[0][static_cast<size_t>(c.w) * c.h - 1], c.corner);
+    // A page the archives lack is skipped.
+    D_PageDrawer("NOPAGE");
+  }
 }
 
 }  // namespace
