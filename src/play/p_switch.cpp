@@ -90,7 +90,8 @@ const WadFile* wadOfLump(int lump) {
   return nullptr;
 }
 
-int checkFlat(const char* name) { return R_CheckNumForNameList(name, flats, numflatlists); }
+// The renderer finds flats by their lump name.
+int checkFlat(const char* name) { return W_CheckNumForName(name); }
 
 std::vector<PicAnim>& animStore() {
   static std::vector<PicAnim> store;

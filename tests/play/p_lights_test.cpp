@@ -81,7 +81,9 @@ TEST_F(LightTest, RandomLightsRepeatWithTheSeedAndStayInTheirRange) {
     if (special == 17) {
       // A flicker changes only every fourth tic.
       for (int t = 0; t + 1 < 100; ++t)
-        if (runs[0][t] != runs[0][t + 1]) EXPECT_EQ((t + 2) % 4, 0) << t;
+        if (runs[0][t] != runs[0][t + 1]) {
+          EXPECT_EQ((t + 2) % 4, 0) << t;
+        }
     }
   }
 }
