@@ -29,7 +29,7 @@ TEST(SampleLevels, EveryLevelLoadsRunsAndFrees) {
   R_InitColormaps();
   gamemode = 4;  // a base archive under an unknown name
 
-  for (const char* name : {"E1M1", "E1M2"}) {
+  for (const char* name : {"E1M1", "E1M2", "E1M3", "E1M9"}) {
     SCOPED_TRACE(name);
     ASSERT_GE(W_CheckNumForName(name), 0);
     const int map = name[3] - '0';

@@ -1,56 +1,20 @@
 #include "maps.h"
 
 #include "items.h"
+#include "maps_grid.h"
 #include "monsters.h"
 
+#include <cstdlib>
 #include <map>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
 namespace sample {
 
 namespace {
-
 constexpr int kCell = 64;
-
-// One kind of area: a grid character stands for one sector.
-struct Area {
-  char key;
-  int floor, ceiling;
-  const char* floorpic;
-  const char* ceilingpic;
-  int light;
-  const char* wall;  // texture of the walls that face into this area
-};
-
-struct Thing { int cx, cy, angle, type; };
-
-// A special on the first line facing into an area, with its side's texture
-// names (colormap transfers read them as colormap names or colour strings).
-struct LineSpecial {
-  char area;
-  int special, tag;
-  const char *top, *mid, *bottom;
-};
-
-// A middle texture on the lines between two areas.
-struct Middle {
-  char a, b;
-  const char* texture;
-  int special;  // 284-288 draw it translucent
-  bool blocking;
-};
-
-struct GridLevel {
-  std::string name;
-  int width, height;
-  std::vector<std::string> rows;  // filled by the painter below
-  std::vector<Area> areas;
-  std::vector<Thing> things;
-  std::vector<Middle> middles;
-  std::map<char, int> tags;  // sector tags by area
-  std::vector<LineSpecial> specials;
-};
+}  // namespace
 
 void paint(GridLevel& g, int x1, int y1, int x2, int y2, char key) {
   for (int y = y1; y <= y2; y++)
@@ -58,16 +22,17 @@ void paint(GridLevel& g, int x1, int y1, int x2, int y2, char key) {
 }
 
 GridLevel blankLevel(const std::string& name, int w, int h) {
-  GridLevel g{name, w, h, std::vector<std::string>(h, std::string(w, '#')), {}, {}, {}, {}, {}};
+  GridLevel g{name, w, h, std::vector<std::string>(h, std::string(w, '#')), {}, {}, {}, {}, {}, {}};
   return g;
 }
 
-// Player starts 1-4 and four deathmatch starts.
 void addStarts(GridLevel& g, const std::vector<Thing>& coop, const std::vector<Thing>& dm) {
   int type = 1;
   for (const Thing& t : coop) g.things.push_back({t.cx, t.cy, t.angle, type++});
   for (const Thing& t : dm) g.things.push_back({t.cx, t.cy, t.angle, 11});
 }
+
+namespace {
 
 GridLevel firstLevel() {
   GridLevel g = blankLevel("E1M1", 26, 18);
@@ -156,6 +121,7 @@ GridLevel passageLevel(int map) {
             {{2, 1, 0, 0}, {2, h - 2, 0, 0}, {4, 1, 0, 0}, {4, h - 2, 0, 0}});
   return g;
 }
+}  // namespace
 
 // Turns a painted grid into map geometry. Cell (cx, cy) covers world x from
 // cx*64 to cx*64+64 and world y from (height-cy-1)*64 to (height-cy)*64, so
@@ -167,8 +133,8 @@ LevelGeometry build(const GridLevel& g) {
   for (const Area& a : g.areas) {
     sectorOf[a.key] = static_cast<int>(out.map.sectors.size());
     const auto tag = g.tags.find(a.key);
-    out.map.sectors.push_back({a.floor, a.ceiling, a.floorpic, a.ceilingpic, a.light, 0,
-                               tag == g.tags.end() ? 0 : tag->second});
+    out.map.sectors.push_back({a.floor, a.ceiling, a.floorpic, a.ceilingpic, a.light, a.special,
+                               a.tag ? a.tag : tag == g.tags.end() ? 0 : tag->second});
   }
   auto areaAt = [&](int cx, int cy) -> const Area* {
     if (cx < 0 || cy < 0 || cx >= g.width || cy >= g.height) return nullptr;
@@ -186,8 +152,34 @@ LevelGeometry build(const GridLevel& g) {
     out.map.sides.push_back(s);
     return static_cast<int>(out.map.sides.size()) - 1;
   };
+  // The mark of the line between two areas, and whether the line must be
+  // turned round for it.
+  auto markOf = [&](const Area* a, const Area* b, int x1, int y1, int x2, int y2, bool& turn) -> const LineMark* {
+    const char ka = a ? a->key : '#', kb = b ? b->key : '#';
+    const int length = std::abs(x2 - x1) + std::abs(y2 - y1);
+    for (const LineMark& m : g.marks) {
+      if (length < m.minLength) continue;
+      for (int reversed = 0; reversed < 2; ++reversed) {
+        if ((reversed ? kb : ka) != m.front || (reversed ? ka : kb) != m.back) continue;
+        // The front side lies to the right of the line's direction.
+        const int dx = reversed ? x1 - x2 : x2 - x1, dy = reversed ? y1 - y2 : y2 - y1;
+        const char facing = dx > 0 ? 'S' : dx < 0 ? 'N' : dy < 0 ? 'W' : 'E';
+        if (m.facing && m.facing != facing) continue;
+        turn = reversed != 0;
+        return &m;
+      }
+    }
+    return nullptr;
+  };
   // Adds one line from (x1,y1) to (x2,y2) whose front faces `front`.
   auto addLine = [&](int x1, int y1, int x2, int y2, const Area* front, const Area* back) {
+    bool turn = false;
+    const LineMark* mark = markOf(front, back, x1, y1, x2, y2, turn);
+    if (turn) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+      std::swap(front, back);
+    }
     const int v1 = vertex(x1, y1), v2 = vertex(x2, y2);
     const bool two = back != nullptr;
     const int s0 = side(front, two);
@@ -199,7 +191,17 @@ LevelGeometry build(const GridLevel& g) {
       special = m.special;
       if (m.blocking) flags |= 1;
     }
-    out.map.lines.push_back({v1, v2, flags, special, 0, s0, s1});
+    wadwriter::MapLinedef line{v1, v2, flags, special, 0, s0, s1};
+    if (mark) {
+      line.special = mark->special;
+      line.tag = mark->tag;
+      line.flags |= mark->flags;
+      if (mark->face) {
+        wadwriter::MapSidedef& s = out.map.sides[s0];
+        (two ? (mark->lower ? s.bottom : s.top) : s.mid) = mark->face;
+      }
+    }
+    out.map.lines.push_back(line);
   };
   auto wy = [&](int gridRow) { return (g.height - gridRow) * kCell; };
   // Vertical edges at grid column x, between cells x-1 (west) and x (east).
@@ -254,11 +256,16 @@ LevelGeometry build(const GridLevel& g) {
   return out;
 }
 
-}  // namespace
-
 std::vector<LevelGeometry> sampleLevels() {
-  std::vector<LevelGeometry> levels = {build(firstLevel()), build(secondLevel())};
-  for (int map = 3; map <= 8; map++) levels.push_back(build(passageLevel(map)));
+  GridLevel first = firstLevel();
+  addExitAlcove(first, 21, 13, 'x', 96, 192);
+  GridLevel second = secondLevel();
+  addExitAlcove(second, 21, 10, 'x', 0, 128);
+  // E1M3 is the walk through the specials; the passages follow it to the
+  // episode's end, and E1M9 is reached by the secret exit of E1M3.
+  std::vector<LevelGeometry> levels = {build(first), build(second), build(specialsLevel())};
+  for (int map = 4; map <= 8; map++) levels.push_back(build(passageLevel(map)));
+  levels.push_back(build(secretLevel()));
   return levels;
 }
 

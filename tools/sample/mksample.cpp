@@ -7,6 +7,7 @@
 #include <string>
 
 #include "art.h"
+#include "art_specials.h"
 #include "fonts.h"
 #include "menus.h"
 #include "colormaps.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
 
   std::vector<sample::Picture> patches = sample::wallPatches();
   for (const auto& p : sample::middlePatches()) patches.push_back(p);
+  for (auto& p : sample::specialWallPatches()) patches.push_back(p);
   patches.push_back(sample::sky());
   std::vector<TextureEntry> textures;
   // Texture 0 means "no texture" to the renderer, so it is a dummy.
@@ -91,10 +93,13 @@ int main(int argc, char** argv) {
   wad.marker("F_START");
   for (const auto& f : sample::flats()) wad.add(f.name, f.pixels);
   for (const sample::Lump& l : sample::screenFlats()) wad.add(l.name, l.data);
+  for (const auto& f : sample::specialFlats()) wad.add(f.name, f.pixels);
   wad.marker("F_END");
   wad.marker("C_START");
   wad.add("TINTRED", sample::redTintColormap(palette));
   wad.marker("C_END");
+  wad.add("ANIMATED", sample::animatedLump());
+  wad.add("SWITCHES", sample::switchesLump());
   wad.marker("S_START");
   for (const auto& s : sample::spriteLumps()) wad.add(s.name, s.patch);
   wad.marker("S_END");
