@@ -15,6 +15,8 @@
 #include "game/g_game.h"
 #include "harness.h"
 #include "play/info.h"
+#include "play/p_map.h"
+#include "play/p_maputl.h"
 #include "play/p_mobj.h"
 #include "play/p_setup.h"
 #include "play/p_specials.h"
@@ -92,6 +94,25 @@ TEST_F(SampleSpecials, TheFirstSwitchOpensItsDoorAndFlipsBack) {
   run(70);
   EXPECT_GT(sectors[door].ceilingheight, sectors[door].floorheight + 56 * FRACUNIT) << "open enough to walk through";
   EXPECT_EQ(sides[sw->sidenum[0]].midtexture, off) << "the switch flipped back";
+}
+
+TEST_F(SampleSpecials, FromItsStartThePlayerReachesTheSwitchByUse) {
+  const MapThing* start = nullptr;
+  for (int i = 0; i < nummapthings; ++i)
+    if (mapthings[i].type == 1) start = &mapthings[i];
+  ASSERT_NE(start, nullptr);
+  MapObject* mo = player();
+  P_UnsetThingPosition(mo);
+  mo->x = start->x * FRACUNIT;
+  mo->y = start->y * FRACUNIT;
+  P_SetThingPosition(mo);
+  mo->angle = ANG45 * static_cast<uint32_t>(start->angle / 45);  // as things spawn
+  players[0].mo = mo;
+  Line* sw = lineWith(63);
+  ASSERT_NE(sw, nullptr);
+  const int door = P_FindSectorFromTag(sw->tag, -1);
+  P_UseLines(&players[0]);
+  EXPECT_NE(sectors[door].ceilingdata, nullptr);
 }
 
 TEST_F(SampleSpecials, TheStairsBuildToTheLanding) {

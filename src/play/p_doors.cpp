@@ -244,6 +244,8 @@ int EV_DoLockedDoor(Line* line, int kind, MapObject* thing, Fixed speed) {
 }
 
 int EV_VerticalDoor(Line* line, MapObject* thing) {
+  // A line without a front sector (a temporary line) has no sides.
+  if (!line->frontsector) return 0;
   Player* player = thing ? thing->player : nullptr;
   int row = -1;
   uint8_t mask = 0;

@@ -173,7 +173,7 @@ void P_FindAnimatedFlat(int index) {
     f.numpics = a.numpics;
     f.speed = a.speed;
     if (devparm)
-      CONS_Printf("animflat: %#03d name:%.8s animseq:%d numpics:%d speed:%d\n", i, f.name, f.phase, f.numpics, f.speed);
+      CONS_Printf("animflat: %03d name:%.8s animseq:%d numpics:%d speed:%d\n", i, f.name, f.phase, f.numpics, f.speed);
   }
 }
 

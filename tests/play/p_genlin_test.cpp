@@ -182,7 +182,9 @@ TEST_F(GenTest, LiftFieldsGiveLowEndDelayAndSpeed) {
     EXPECT_EQ(p->wait, c.wait) << std::hex << c.fields;
     EXPECT_EQ(p->speed, static_cast<Fixed>(c.speed * U)) << std::hex << c.fields;
     EXPECT_EQ(p->kind, c.kind) << std::hex << c.fields;
-    if (c.kind == genPerpetual) EXPECT_EQ(p->high, 80 * U);
+    if (c.kind == genPerpetual) {
+      EXPECT_EQ(p->high, 80 * U);
+    }
   }
 }
 
@@ -278,7 +280,9 @@ TEST_F(GenTest, LockedDoorKeyMatrix) {
     players[0].message = nullptr;
     const int ok = P_CanUnlockGenDoor(&l, &players[0]);
     EXPECT_EQ(ok, c.row < 0) << "key " << c.key << " skull=card " << c.skullIsCard << " cards " << int(c.cards);
-    if (c.row >= 0) EXPECT_EQ(players[0].message, text[c.row]) << "key " << c.key;
+    if (c.row >= 0) {
+      EXPECT_EQ(players[0].message, text[c.row]) << "key " << c.key;
+    }
   }
   mo->player = nullptr;
   players[0] = saved;

@@ -128,7 +128,7 @@ GridLevel specialsLevel() {
       {'s', '#', 51, 0, 0, "SW1EXIT"},
   };
   // Player 1 starts facing a switch, with the door it opens in view.
-  addStarts(g, {{4, 9, 340, 0}, {2, 9, 0, 0}, {2, 13, 0, 0}, {3, 11, 0, 0}},
+  addStarts(g, {{4, 8, 315, 0}, {2, 9, 0, 0}, {2, 13, 0, 0}, {3, 11, 0, 0}},
             {{37, 10, 180, 0}, {42, 10, 0, 0}, {50, 10, 180, 0}, {3, 13, 0, 0}});
   g.things.push_back({37, 12, 0, BLUE_CARD});
   g.things.push_back({43, 11, 0, YELLOW_CARD});
