@@ -3,7 +3,9 @@
 // special the wing shows is there and set up at level start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "core/w_wad.h"
@@ -24,6 +26,7 @@
 #include "play/p_tick.h"
 #include "render/r_data.h"
 #include "render/r_defs.h"
+#include "render/r_point.h"
 
 namespace {
 
@@ -174,6 +177,55 @@ TEST_F(SampleSpecials, EveryShownSpecialIsThere) {
   // The animations and switches of the archive's own lumps.
   EXPECT_GE(lastanim - anims, 2);
   EXPECT_GE(numswitches, 2);
+}
+
+// Every part of the wing lies on a way a player can walk from the start:
+// steps up of at most 24 units, room of at least 56, any drop; the sectors
+// that move (doors, lifts, the moving floor) count as passable, and the
+// stairs are built first.
+TEST_F(SampleSpecials, EveryPartCanBeReachedFromTheStart) {
+  P_ActivateCrossedLine(lineWith(8), 0, player());
+  run(300);
+  const MapThing* start = nullptr;
+  for (int i = 0; i < nummapthings; ++i)
+    if (mapthings[i].type == 1) start = &mapthings[i];
+  ASSERT_NE(start, nullptr);
+  const Sector* first = R_PointInSubsector(start->x * FRACUNIT, start->y * FRACUNIT)->sector;
+  std::vector<bool> moves(numsectors, false);
+  for (int i = 0; i < numsectors; ++i) moves[i] = sectors[i].tag != 0 || sectors[i].ceilingdata;
+  for (int i = 0; i < numlines; ++i)
+    if (lines[i].special && lines[i].backsector) moves[lines[i].backsector - sectors] = true;
+  std::vector<bool> seen(numsectors, false);
+  std::vector<const Sector*> todo{first};
+  seen[first - sectors] = true;
+  while (!todo.empty()) {
+    const Sector* s = todo.back();
+    todo.pop_back();
+    for (int i = 0; i < s->linecount; ++i) {
+      const Line* l = s->lines[i];
+      if (!l->backsector || (l->flags & ML_BLOCKING)) continue;
+      const Sector* o = l->frontsector == s ? l->backsector : l->frontsector;
+      const int n = static_cast<int>(o - sectors);
+      if (seen[n]) continue;
+      const bool step = o->floorheight - s->floorheight <= 24 * FRACUNIT;
+      const bool room = std::min(o->ceilingheight, s->ceilingheight) - std::max(o->floorheight, s->floorheight) >= 56 * FRACUNIT;
+      if (!moves[n] && !moves[s - sectors] && !(step && room)) continue;
+      seen[n] = true;
+      todo.push_back(o);
+    }
+  }
+  for (int special : {117, 26, 27, 28, 31, 11, 51, 48, 62, 88, 73, 87, 63}) {
+    const Line* l = lineWith(special);
+    ASSERT_NE(l, nullptr) << special;
+    EXPECT_TRUE(seen[l->frontsector - sectors]) << "line special " << special << " out of reach";
+  }
+  // Every sector but the out-of-reach control sectors of the bridge and the ice.
+  for (int i = 0; i < numsectors; ++i) {
+    bool control = false;
+    for (int k = 0; k < sectors[i].linecount; ++k)
+      if (sectors[i].lines[k]->special == 281 || sectors[i].lines[k]->special == 223) control = true;
+    EXPECT_NE(seen[i], control) << "sector " << i;
+  }
 }
 
 }  // namespace

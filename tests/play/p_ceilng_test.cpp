@@ -212,4 +212,31 @@ TEST_F(CeilingTest, APlatformWithoutWaitDoesNotHoldItsSlotForEver) {
   EXPECT_NE(p->status, PLAT_WAITING) << "a wait of 0 ends at once";
 }
 
+namespace {
+std::vector<Tic> crushTics;
+int recordCrush(MapObject*, MapObject*, MapObject*, int32_t damage) {
+  if (damage == 10) crushTics.push_back(leveltime);
+  return 1;
+}
+}  // namespace
+
+TEST_F(CeilingTest, ACrusherHurtsWhatItPressesOnEveryFourthTic) {
+  defineTestTypes();
+  loadLevel(threeRooms());
+  spawn(192, 64, T_SOLID);
+  const MapHooks saved = p_maphooks;
+  p_maphooks.damage = recordCrush;
+  crushTics.clear();
+  ASSERT_EQ(EV_DoCeiling(trigger(1), crushAndRaise), 1);
+  runTics(200);
+  p_maphooks = saved;
+  ASSERT_GE(crushTics.size(), 3u);
+  for (size_t i = 0; i < crushTics.size(); ++i) {
+    EXPECT_EQ(crushTics[i] % 4, 0u) << crushTics[i];
+    if (i) {
+      EXPECT_EQ(crushTics[i] - crushTics[i - 1], 4u);
+    }
+  }
+}
+
 }  // namespace

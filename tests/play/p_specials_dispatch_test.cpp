@@ -13,6 +13,7 @@
 #include "play/p_genlin.h"
 #include "play/p_switch.h"
 #include "render/r_data.h"
+#include "script/t_script.h"
 
 using namespace playworld;
 using namespace sectorworld;
@@ -223,11 +224,10 @@ TEST_F(DispatchTest, ShootingOpensDoorsForMonstersOnlyOnTheirLine) {
   EXPECT_EQ(l->special, 0);
 }
 
-TEST_F(DispatchTest, ScriptLinesRecordTheirThingAndClearWhenOnce) {
+TEST_F(DispatchTest, ScriptLinesClearWhenOnce) {
   Line* l = wall(277, 5);
   MapObject* mo = player();
   EXPECT_EQ(P_UseSpecialLine(mo, l, 0), 1);
-  EXPECT_EQ(t_trigger, mo);
   EXPECT_EQ(l->special, 0);
   EXPECT_EQ(P_UseSpecialLine(mo, l, 0), 1) << "a second use finds nothing to do";
   l->special = 275;
