@@ -468,6 +468,34 @@ TEST_F(SpriteScene, APlayerColouredTranslucentSpriteUsesBothTables) {
   translationtables = saved;
 }
 
+TEST_F(SpriteScene, ABandThatCutsSpritesDrawsAThingInTwoDifferentlyLitPieces) {
+  // Light table n adds n to every colour, so each piece shows its light.
+  w.setColormap([](int n, int c) { return static_cast<uint8_t>(c + n); });
+  build({{-256, 1024}});
+  Sector& sec = sectors[0];
+  FakeFloor caster{};
+  caster.flags = FF_EXISTS | 0x100;  // cuts sprites
+  int16_t dim = 48;
+  LightListEntry bands[2] = {{sec.ceilingheight, &sec.lightlevel, nullptr, 0, nullptr},
+                             {32 * FRACUNIT, &dim, nullptr, caster.flags, &caster}};
+  sec.lightlist = bands;
+  sec.numlights = 2;
+  addThing(128, 0, SPR_POSS);
+  draw();
+  const Box b = boxAt(128);
+  const int x = (b.x1 + b.x2) / 2;
+  // The band at 32 units lies on row 111.25: the upper piece ends above it.
+  const int split = static_cast<int>(std::floor(centeryfrac / 65536.0 - (32 - 41) * (projectiony / 65536.0) / 128));
+  const uint8_t upper = w.pixel(x, b.y1), lower = w.pixel(x, b.y2);
+  EXPECT_NE(upper, lower);
+  for (int y = b.y1; y <= split - 1; ++y) EXPECT_EQ(w.pixel(x, y), upper) << y;
+  for (int y = split; y <= b.y2; ++y) EXPECT_EQ(w.pixel(x, y), lower) << y;
+  // The dimmer band gives the later (darker) light table.
+  EXPECT_GT(lower, upper);
+  sec.lightlist = nullptr;
+  sec.numlights = 0;
+}
+
 TEST_F(SpriteScene, TheSprite257OfAViewIsNotDrawn) {
   for (const int fillers : {256, 255}) {
     SCOPED_TRACE(fillers);
