@@ -188,4 +188,16 @@ TEST_F(BuiltinTest, FunctionsGivenNoObjectOrABadSlotReturnWithoutAFault) {
   SUCCEED();
 }
 
+// linetrigger offers a line with no sides and no sectors: no special may
+// reach for what it does not have.
+TEST_F(BuiltinTest, LineTriggerOfEverySpecialNeedsNoSidesOrSectors) {
+  P_SetTarget(&t_trigger, thing(0));
+  std::string script;
+  for (int special = 0; special < 300; special++) script += "linetrigger(" + std::to_string(special) + ", 5);";
+  run(script);
+  for (int i = 0; i < 10; i++) P_Ticker();
+  P_SetTarget(&t_trigger, nullptr);
+  SUCCEED();
+}
+
 }  // namespace
