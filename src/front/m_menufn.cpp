@@ -369,11 +369,11 @@ struct MenuTables {
 }  // namespace
 
 const std::vector<MenuDef*>& M_MenuList() {
-  // The profile menu joins this list when the profiles are built.
   static const std::vector<MenuDef*> list = {
-      &MainDef,         &OptionsDef,       &ControlSettingsDef, &DefaultKeyBindDef, &GraphicalSettingsDef,
-      &VideoDef,        &SoundsDef,        &GameOptionsDef,     &NewGameDef,        &NewGameCCEpiDef,
-      &NewGameCCSkillDef, &NewGameClassicDef, &CreateLocalGameDef, &NewGameOptionsDef};
+      &MainDef,           &OptionsDef,        &ControlSettingsDef, &DefaultKeyBindDef, &GraphicalSettingsDef,
+      &VideoDef,          &SoundsDef,         &GameOptionsDef,     &NewGameDef,        &NewGameCCEpiDef,
+      &NewGameCCSkillDef, &NewGameClassicDef, &CreateLocalGameDef, &NewGameOptionsDef, &ProfileDef,
+      &CreateProfileDef,  &ProfileChooser};
   return list;
 }
 
@@ -479,7 +479,6 @@ void M_EndGameResponse(int key) {
 
 // The profile menu belongs to the profiles; until they are built the item
 // opens nothing.
-void M_StartProfiler(int) {}
 
 // ---- New games -------------------------------------------------------------------------------------
 

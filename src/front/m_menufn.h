@@ -13,11 +13,14 @@
 struct MenuDef;
 
 extern MenuDef MainDef, OptionsDef, ControlSettingsDef, DefaultKeyBindDef, GraphicalSettingsDef, VideoDef,
-    SoundsDef, GameOptionsDef, ProfileDef;
+    SoundsDef, GameOptionsDef;
+// The profile menus live with the profiles.
+extern MenuDef ProfileDef, CreateProfileDef, ProfileChooser;
+void M_StartProfiler(int choice);
 extern MenuDef NewGameDef, NewGameCCEpiDef, NewGameCCSkillDef, NewGameClassicDef, CreateLocalGameDef,
     NewGameOptionsDef;
 
-// The fifteen menus M_Init lays out, in order.
+// The menus M_Init lays out, in order.
 const std::vector<MenuDef*>& M_MenuList();
 MenuDef* M_MainMenu();
 MenuDef* M_GameOptionsMenu();
@@ -49,7 +52,6 @@ void M_QuitBRAK(int choice);
 void M_QuitResponse(int key);
 void M_EndGame(int choice);
 void M_EndGameResponse(int key);
-void M_StartProfiler(int choice);
 
 void M_DoNewGameClassicClassic(int choice);
 void M_SelectEpisode(int choice);

@@ -10,7 +10,15 @@
 
 #include "core/console.h"
 #include "core/z_zone.h"
+#include "core/m_misc.h"
+#include "core/v_video.h"
+#include "core/w_wad.h"
 #include "front/m_menu.h"
+#include "front/m_menufn.h"
+#include "game/d_clisrv.h"
+#include "game/g_input.h"
+#include "play/dstrings.h"
+#include "render/r_draw.h"
 #include "game/d_main.h"
 #include "game/d_netcmd.h"
 #include "game/d_player.h"
@@ -193,9 +201,173 @@ void PROF_Init() {
   CV_RegisterVar(&cv_prof_ingamechooser);
 }
 
-// Points the profile menu's items at the chosen profile's variables; the
-// profile menu is drawn from those.
-void PROF_M_ChangeProfile() {}
+// ---- The profile menus ------------------------------------------------------
+
+#define TXT(id) (&UnicodeStrings[USTR_##id].text)
+
+namespace {
+
+constexpr uint32_t TEXTLINE = IT_STRING | IT_SPACE | IT_CENTER;
+const char* promptline = "";  // the chooser's second line, set by the prompt
+
+MenuItem ChooserItems[] = {
+    {TEXTLINE, nullptr, TXT(MENU_SELECTPROFILE_PLEASESELECT), nullptr, nullptr, nullptr, 0},
+    {TEXTLINE, nullptr, &promptline, nullptr, nullptr, nullptr, 0},
+    {IT_STRING | IT_CVAR, nullptr, TXT(MENU_SELECTPROFILE_PROFILE), nullptr, nullptr, "prof_ingamechooser", 0},
+    {IT_STRING | IT_CALL, nullptr, TXT(MENU_SELECTPROFILE_ACCEPT), M_ProfAccept, nullptr, nullptr, 0},
+};
+MenuItem CreateItems[] = {
+    {TEXTLINE, nullptr, TXT(MENU_CREATEPROFILE_PLEASENAME), nullptr, nullptr, nullptr, 0},
+    {IT_STRING | IT_CVAR | IT_CV_STRING, nullptr, TXT(MENU_CREATEPROFILE_NAME), nullptr, nullptr, "prof_tempname", 0},
+    {IT_STRING | IT_CALL, nullptr, TXT(MENU_CREATEPROFILE_ACCEPT), M_AcceptNewProfile, nullptr, nullptr, 0},
+};
+enum { PI_CREATE, PI_CHOOSER, PI_SPACE, PI_NAME, PI_COLOR, PI_SKIN, PI_AUTOAIM };
+MenuItem ProfileItems[] = {
+    {IT_STRING | IT_CALL, nullptr, TXT(MENU_PROFILES_CREATEPROFILE), M_CreateProfile, nullptr, nullptr, 0},
+    {IT_STRING | IT_CVAR, nullptr, TXT(MENU_PROFILES_CURRENTPROFILE), nullptr, nullptr, "prof_dynchooser", 0},
+    {IT_STRING | IT_SPACE, nullptr, TXT(MENU_NULLSPACE), nullptr, nullptr, nullptr, 0},
+    {IT_STRING | IT_CVAR | IT_CV_STRING, nullptr, TXT(MENU_PROFILES_NAME), nullptr, nullptr, "profile_default_name", 0},
+    {IT_STRING | IT_CVAR, nullptr, TXT(MENU_PROFILES_COLOR), nullptr, nullptr, "profile_default_color", 0},
+    {IT_STRING | IT_KEYHANDLER, nullptr, TXT(MENU_PROFILES_SKIN), M_HandleSkinChanger, nullptr, nullptr, 0},
+    {IT_STRING | IT_CVAR, nullptr, TXT(MENU_PROFILES_AUTOAIM), nullptr, nullptr, "profile_default_autoaim", 0},
+};
+
+MenuDef MakeMenu(const char* patch, const char* const* title, MenuItem* items, int count, void (*drawer)()) {
+  MenuDef m{};
+  m.flags = MF_AUTOLAYOUT;
+  m.titlePatch = patch;
+  m.titleText = title;
+  m.itemCount = static_cast<int16_t>(count);
+  m.items = items;
+  m.drawer = drawer;
+  m.reserved = 1;
+  m.visibleRows = 500;
+  return m;
+}
+
+// The profile the profile menu edits: the one "prof_dynchooser" names.
+Profile* EditedProfile() {
+  const char* name = cv_prof_dynchooser.string ? cv_prof_dynchooser.string : "";
+  for (Profile* p = Profiles; p; p = p->next) {
+    if (g_ascii_strcasecmp(p->name, name) == 0) return p;
+  }
+  return Profiles;
+}
+
+}  // namespace
+
+MenuDef ProfileChooser = MakeMenu(nullptr, TXT(MENU_SELECTPROFILE_TITLE), ChooserItems, 4, M_DrawGenericMenu);
+MenuDef CreateProfileDef = MakeMenu(nullptr, TXT(MENU_CREATEPROFILE_TITLE), CreateItems, 3, M_DrawGenericMenu);
+MenuDef ProfileDef = MakeMenu("M_OPTION", TXT(MENU_PROFILES_TITLE), ProfileItems, 7, M_DrawProfileMenu);
+
+void PROF_M_ChangeProfile() {
+  Profile* prof = EditedProfile();
+  if (!prof) return;
+  ProfileItems[PI_NAME].variable = prof->vars[PROFVAR_NAME].name;
+  ProfileItems[PI_COLOR].variable = prof->vars[PROFVAR_COLOR].name;
+  ProfileItems[PI_AUTOAIM].variable = prof->vars[PROFVAR_AUTOAIM].name;
+}
+
+void M_StartProfiler(int) {
+  CV_Set(&cv_prof_dynchooser, "default");
+  PROF_M_ChangeProfile();
+  M_StartControlPanel();
+  ProfileDef.previous = currentMenu;
+  if (currentMenu) currentMenu->lastItem = itemOn;
+  M_SetupNextMenu(&ProfileDef);
+  Profile* prof = EditedProfile();
+  if (prof && R_SkinAvailable(prof->vars[PROFVAR_SKIN].string) == 0) {
+    COM_BufAddText(va("%s \"%s\"\n", prof->vars[PROFVAR_SKIN].name, "marine"));
+  }
+}
+
+void M_CreateProfile(int) {
+  CV_Set(&cv_prof_tempname, "");
+  CreateProfileDef.previous = currentMenu;
+  CreateProfileDef.lastItem = 1;
+  M_SetupNextMenu(&CreateProfileDef);
+}
+
+void M_AcceptNewProfile(int) {
+  const char* typed = cv_prof_tempname.string ? cv_prof_tempname.string : "";
+  if (!typed[0]) return;
+  char name[PROFILENAMESIZE + 1];
+  g_strlcpy(name, typed, sizeof name);
+  if (strcmp(name, "bananacreampie") != 0) PROF_CleanName(name);
+  else StrLwr(name);
+  if (!name[0]) {
+    g_strlcpy(name, "bananacreampie", sizeof name);
+    CV_Set(&cv_prof_tempname, name);
+  }
+  if (PROF_FindProfile(name)) return;
+  if (!PROF_CreateProfile(name)) return;
+  CV_Set(&cv_prof_dynchooser, name);
+  PROF_M_ChangeProfile();
+  ProfileDef.previous = currentMenu;
+  M_SetupNextMenu(&ProfileDef);
+}
+
+void M_HandleSkinChanger(int key) {
+  Profile* prof = EditedProfile();
+  if (!prof) return;
+  const int current = R_SkinAvailable(prof->vars[PROFVAR_SKIN].string);
+  int skin = current;
+  switch (key) {
+    case 8:  // backspace
+    case 27:  // escape
+      if (currentMenu && currentMenu->previous) M_SetupNextMenu(currentMenu->previous);
+      else M_ClearMenus(false);
+      return;
+    case KEY_ENTER:
+    case KEY_RIGHTARROW:
+      skin = numskins > 0 ? (current + 1) % numskins : 0;
+      break;
+    case KEY_LEFTARROW:
+      skin = numskins > 0 ? (current + numskins - 1) % numskins : 0;
+      break;
+    case KEY_UPARROW:
+      itemOn = static_cast<int16_t>((itemOn + ProfileDef.itemCount - 1) % ProfileDef.itemCount);
+      return;
+    case KEY_DOWNARROW:
+      itemOn = static_cast<int16_t>((itemOn + 1) % ProfileDef.itemCount);
+      return;
+    default:
+      return;
+  }
+  if (skin != current && skin >= 0 && skin < numskins) {
+    COM_BufAddText(va("%s \"%s\"\n", prof->vars[PROFVAR_SKIN].name, skins[skin].name));
+  }
+}
+
+void M_DrawProfileMenu() {
+  Profile* prof = EditedProfile();
+  const MenuDef& m = ProfileDef;
+  if (prof) {
+    const int skin = R_SkinAvailable(prof->vars[PROFVAR_SKIN].string);
+    const SpriteDef* def = skin >= 0 && skin < numskins ? skins[skin].spritedef : nullptr;
+    // The frame wraps by the frames the skin has: a short skin still draws.
+    if (def && def->numframes > 0 && def->spriteframes) {
+      const int frame = static_cast<int>((gametic / 4) % 4 % static_cast<Tic>(def->numframes));
+      const int lump = def->spriteframes[frame].lumppat[0];
+      const auto* patch = lump >= 0 ? static_cast<const Patch*>(W_CachePatchNum(lump, PU_CACHE)) : nullptr;
+      if (patch) {
+        const int color = ((prof->vars[PROFVAR_COLOR].value % MAXSKINCOLORS) + MAXSKINCOLORS) % MAXSKINCOLORS;
+        const uint8_t* translation =
+            color > 0 && translationtables ? translationtables + static_cast<size_t>(color - 1) * 256 : nullptr;
+        const int x = m.x + m.width - patch->width + patch->xorigin;
+        const int y = m.y + m.height - patch->height + patch->yorigin;
+        if (translation) V_DrawMappedPatch(x, y, 0, patch, translation);
+        else V_DrawScaledPatch(x, y, 0, patch);
+      }
+    }
+  }
+  M_DrawGenericMenu();
+  if (prof && skins[0].name[0]) {
+    const int skin = R_SkinAvailable(prof->vars[PROFVAR_SKIN].string);
+    const char* name = skin >= 0 && skin < numskins ? skins[skin].name : "";
+    V_DrawStringA(0, 10 | V_TEXTRIGHTTOLEFT, name, m.x + m.width, m.y + 50);
+  }
+}
 
 void PROF_Shutdown() { CONS_Printf("PROF_Init: Stopping profile subsystem...\n"); }
 
@@ -224,6 +396,7 @@ void M_ProfAccept(int) {
   const int slot = static_cast<int>(ModPlayer - players);
   ApplyProfile(chosen, slot);
   ModPlayer = nullptr;
+  if (menuactive) M_ClearMenus(false);
 }
 
 void M_ProfilePrompt(int slot) {
@@ -244,5 +417,20 @@ void M_ProfilePrompt(int slot) {
     M_ProfAccept(0);
     return;
   }
+  // The chooser's second line says whom it asks.
+  static const int lines[4][4] = {
+      {USTR_MENU_SELECTPROFILE_FORYOU, 0, 0, 0},
+      {USTR_MENU_SELECTPROFILE_TWOSPLITA, USTR_MENU_SELECTPROFILE_TWOSPLITB, 0, 0},
+      {USTR_MENU_SELECTPROFILE_FOURSPLITA, USTR_MENU_SELECTPROFILE_FOURSPLITB, USTR_MENU_SELECTPROFILE_FOURSPLITC,
+       USTR_MENU_SELECTPROFILE_FOURSPLITD},
+      {USTR_MENU_SELECTPROFILE_FOURSPLITA, USTR_MENU_SELECTPROFILE_FOURSPLITB, USTR_MENU_SELECTPROFILE_FOURSPLITC,
+       USTR_MENU_SELECTPROFILE_FOURSPLITD},
+  };
+  const int split = cv_splitscreen.value >= 0 && cv_splitscreen.value <= 3 ? cv_splitscreen.value : 0;
+  promptline = UnicodeStrings[lines[split][split == 0 ? 0 : screen]].text;
   M_StartControlPanel();
+  if (currentMenu) currentMenu->lastItem = itemOn;
+  ProfileChooser.previous = nullptr;
+  ProfileChooser.lastItem = 2;
+  M_SetupNextMenu(&ProfileChooser);
 }

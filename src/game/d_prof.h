@@ -48,5 +48,12 @@ char* StrLwr(char* text);
 void M_ProfilePrompt(int slot);
 // Gives the player being prompted the profile the in-game chooser names.
 void M_ProfAccept(int choice);
+// The profile menus' routines: open the profile editor, open the creation
+// menu, accept the typed name, the skin item's keys and the editor's drawer.
+void M_StartProfiler(int choice);
+void M_CreateProfile(int choice);
+void M_AcceptNewProfile(int choice);
+void M_HandleSkinChanger(int key);
+void M_DrawProfileMenu();
 // Turns a typed name into a profile name: lower case, digits and a-z only.
 void PROF_CleanName(char* name);

@@ -9,6 +9,8 @@
 
 #include "core/command.h"
 #include "core/z_zone.h"
+#include "front/m_menu.h"
+#include "front/m_menufn.h"
 #include "game/d_netcmd.h"
 #include "game/d_player.h"
 #include "game/g_input.h"
@@ -110,6 +112,33 @@ TEST_F(Profiles, WithOneProfileAPlayerTakesItAtOnce) {
   consoleplayer[0] = 0;
   M_ProfilePrompt(0);
   EXPECT_EQ(players[0].profile, PROF_FindProfile("default"));
+}
+
+TEST_F(Profiles, TheMenusCreateChooseAndEditProfiles) {
+  // A typed name becomes a profile of letters and digits, and the editor
+  // opens on it.
+  CV_Set(&cv_prof_tempname, "My Name!");
+  M_AcceptNewProfile(0);
+  ASSERT_NE(PROF_FindProfile("myname"), nullptr);
+  EXPECT_EQ(currentMenu, &ProfileDef);
+  EXPECT_STREQ(cv_prof_dynchooser.string, "myname");
+  CV_Set(&cv_prof_tempname, "!!!");
+  M_AcceptNewProfile(0);
+  EXPECT_NE(PROF_FindProfile("bananacreampie"), nullptr);
+  M_ClearMenus(false);
+
+  // With several profiles a player without one is asked, and the answer
+  // closes the menus.
+  players[0].profile = nullptr;
+  consoleplayer[0] = 0;
+  M_ProfilePrompt(0);
+  EXPECT_TRUE(menuactive);
+  EXPECT_EQ(currentMenu, &ProfileChooser);
+  EXPECT_EQ(players[0].profile, nullptr);
+  CV_Set(&cv_prof_ingamechooser, "myname");
+  M_ProfAccept(0);
+  EXPECT_EQ(players[0].profile, PROF_FindProfile("myname"));
+  EXPECT_FALSE(menuactive);
 }
 
 }  // namespace
