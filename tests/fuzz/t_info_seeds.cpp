@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
       "[scripts]\nhub int visits = 0; visits++; mobj m = 0; fixed f = 7 / 2; const c = m;\n"
       "if (visits == 1) { include(\"INC\"); } elseif (f > 3) { print(f); } else { print(c); }\n",
       "[scripts]\n/* comment { */ int a = ((1 + 2) * 3) % 4; // trailing\nscript 3 { a++; }\n",
+      "[scripts]\nmobj m = spawn(1, 100, 100); objflag(m, 4, 1); setcamera(m, 90);\n"
+      "movecamera(m, 0, 40, 4, 180, 0); floorheight(3, 64); floortext(3, \"FLOOR\"); lightlevel(3, 300);\n"
+      "movefloor(3, 20, 2); linetrigger(1, 3); tip(\"a\", 1.5, m); playerammo(0, 1, 5); kill(0);\n"
+      "removeobj(1); print(sin(1.5), pow(2, 10), floor(-1.5), pointtoangle(0, 0, 5, 5));\n",
   };
   int n = 0;
   for (const char* text : texts) {
