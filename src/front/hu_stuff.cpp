@@ -23,6 +23,7 @@
 #include "render/r_data.h"
 #include "render/r_draw.h"
 #include "render/r_main.h"
+#include "render/r_things.h"
 
 Patch* hu_font[HU_FONTSIZE];
 Patch* crosshair[4];
@@ -217,8 +218,11 @@ void TeamPlay_OnChange() {
     for (int i = 0; i < MAXSKINCOLORS && i < 32; i++)
       std::snprintf(team_names[i], MAXTEAMNAME, "%s Team", Color_Names[i]);
   }
-  // Teams of skins take their names from the skin table, which the sprite
-  // definitions fill; until a skin exists the default names stay.
+  // Teams of skins: one row per skin while the rows last (33 skins, 32 rows).
+  if (cv_teamplay.value == 2) {
+    for (int i = 0; i < numskins && i < MAXSKINS && i < 32; i++)
+      std::snprintf(team_names[i], MAXTEAMNAME, "%s Team", skins[i].name);
+  }
 }
 
 namespace {
