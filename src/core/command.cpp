@@ -107,9 +107,10 @@ void COM_BufInsertText(const char* text) {
   InsertUnbounded(std::string_view(text, length));
 }
 
-// Cuts the first line off the pending text. A ";" inside double quotes does
-// not end a line; \" inside quotes does not close them. A line feed, a
-// carriage return or a NUL always ends it.
+// Cuts the first line off the pending text. A ";" inside double quotes or
+// after "//" does not end a line: a comment runs to the line end, so the
+// saved configuration's heading can say anything. \" inside quotes does not
+// close them. A line feed, a carriage return or a NUL always ends a line.
 static std::string CutLine() {
   const char* data = com_text.data() + com_head;
   const size_t pending = PendingBytes();
@@ -123,6 +124,10 @@ static std::string CutLine() {
       continue;
     }
     if (c == '"') quoted = !quoted;
+    if (!quoted && c == '/' && i + 1 < pending && data[i + 1] == '/') {
+      while (i < pending && data[i] != '\n' && data[i] != '\r' && data[i] != '\0') ++i;
+      break;
+    }
     if (c == ';' && !quoted) break;
   }
   std::string line(data, i);

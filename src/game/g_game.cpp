@@ -265,6 +265,9 @@ void G_DeferedInitNew(int skill, const char* name, int screens) {
 }
 
 void G_DoLoadLevel(int resetplayers) {
+  // The panel left open by start-up (or by the user) would take every
+  // printable key from the player.
+  CON_ToggleOff();
   levelstarttic = gametic;
   if (wipegamestate == GS_LEVEL) wipegamestate = -1;
   gamestate = GS_LEVEL;
