@@ -60,6 +60,10 @@ std::vector<int16_t> floorclipstore, ceilingclipstore, lastfloorstore, lastceili
 std::vector<int32_t> frontscalecolumns;
 std::vector<ColumnLight> lightstore;  // dc_lightlist
 int bufferwidth;
+// Slots of `ffloor` the wall being drawn marks (3D-floor faces behind a
+// two-sided wall); every slot from here on is unmarked, so the column loop
+// stops at the larger of this and numffloors.
+int ffmarked;
 
 int midtexture, toptexture, bottomtexture;
 Fixed worldtop, worldbottom, worldhigh, worldlow;
@@ -264,6 +268,7 @@ void setupFFloorRows() {
   auto mark = [&](Fixed height) {
     FFloorPlane& slot = ffloor[n++];
     slot.marked = 1;
+    ffmarked = n;
     slot.b_pos = (height - viewz) / 16;
     slot.b_step = -FixedMul(rw_scalestep, slot.b_pos);
     slot.b_frac = top - FixedMul(slot.b_pos, rw_scale);
@@ -321,6 +326,7 @@ void R_RenderSegLoop() {
   int texturecolumn = 0;
   const int32_t maskedref = ds_p->maskedtexturecol >= 0 ? ds_p->maskedtexturecol : ds_p->thicksidecol;
   int16_t* maskedcol = maskedtexture && maskedref >= 0 ? openings + maskedref : nullptr;
+  const int ffslots = std::max(numffloors, ffmarked);
 
   for (; rw_x < rw_stopx; ++rw_x) {
     const int x = rw_x;
@@ -433,7 +439,7 @@ void R_RenderSegLoop() {
       if (maskedcol) maskedcol[x - ds_p->x1] = static_cast<int16_t>(texturecolumn);
     }
 
-    for (int i = 0; i < MAXFFLOORS; ++i) {
+    for (int i = 0; i < ffslots; ++i) {
       FFloorPlane& slot = ffloor[i];
       if (slot.marked) {
         slot.f_clip[x] = slot.c_clip[x] = static_cast<int16_t>(slot.b_frac >> HEIGHTBITS);
@@ -497,12 +503,10 @@ void R_StoreWallRange(int start, int stop) {
   ds->thicksidecol = DS_NONE;
   ds->numthicksides = 0;
   ds->numffloorplanes = 0;
-  std::memset(ds->ffloorplanes, 0, sizeof ds->ffloorplanes);
-  std::memset(ds->thicksides, 0, sizeof ds->thicksides);
-  for (int i = 0; i < MAXFFLOORS; ++i) {
-    ffloor[i].marked = 0;
-    if (i < numffloors) ffloor[i].f_pos = ffloor[i].height - viewz;
-  }
+  // Only the first numffloorplanes / numthicksides entries are ever read.
+  for (int i = 0; i < ffmarked; ++i) ffloor[i].marked = 0;
+  ffmarked = 0;
+  for (int i = 0; i < numffloors; ++i) ffloor[i].f_pos = ffloor[i].height - viewz;
 
   if (!backsector) {
     midtexture = drawnTexture(sidedef->midtexture);
