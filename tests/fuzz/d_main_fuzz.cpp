@@ -12,6 +12,7 @@
 #include <glib.h>
 
 #include "core/command.h"
+#include "core/z_zone.h"
 #include "core/console.h"
 #include "game/d_main.h"
 #include "game/g_game.h"
@@ -28,6 +29,9 @@ void Abort(const char* message) {
 bool Init() {
   std::freopen("/dev/null", "w", stdout);
   I_SetErrorHook(Abort);
+  // Console lines of the command line may create profiles, which live in
+  // the zone as they do in the program.
+  l_MainZone = ZP_NewZone(16u << 20);
   COM_Init();
   return true;
 }
