@@ -1,5 +1,9 @@
 #include "game/p_demcmp.h"
 
+#include <cstring>
+
+#include "front/m_menu.h"
+#include "front/m_menufn.h"
 #include "game/d_netcmd.h"
 #include "play/p_mobj.h"
 
@@ -30,5 +34,19 @@ void DC_RegisterDemoCompVars() {
   for (const DemoPair& pair : demopairs) CV_RegisterVar(pair.compat);
 }
 
-// The game options menu is not built yet: nothing to switch.
-void DC_SetMenuGameOptions(int) {}
+// Menu items name their variable, so switching a set is renaming the items.
+void DC_SetMenuGameOptions(int direction) {
+  const bool tocompat = direction > 0;
+  for (int i = 0; i < GameOptionsDef.itemCount; ++i) {
+    MenuItem& item = GameOptionsDef.items[i];
+    if (!(item.flags & IT_CVAR) || !item.variable) continue;
+    for (const DemoPair& pair : demopairs) {
+      const ConsoleVariable* from = tocompat ? pair.game : pair.compat;
+      const ConsoleVariable* to = tocompat ? pair.compat : pair.game;
+      if (std::strcmp(item.variable, from->name) == 0) {
+        item.variable = to->name;
+        break;
+      }
+    }
+  }
+}
