@@ -13,7 +13,7 @@ enum : int {
   kClip = 2007, kBullets = 2048, kRocket = 2010, kRockets = 2046, kCell = 2047, kCells = 17,
   kShells = 2008, kShellBox = 2049, kBackpack = 8,
   kShotgun = 2001, kChaingun = 2002, kLauncher = 2003, kPlasma = 2004, kChainsaw = 2005, kSpray = 2006,
-  kBarrel = 2035,
+  kBarrel = 2035, kTeleportSpot = 14,
 };
 
 }  // namespace
@@ -31,12 +31,15 @@ std::vector<PlacedItem> levelItems(const std::string& level) {
         {3, 16, kBlueCard},
         // The upper room: the chaingun and the launcher, barrels by the wall.
         {14, 15, kChaingun}, {16, 15, kBullets}, {20, 13, kLauncher}, {20, 16, kRocket}, {13, 16, kRedCard},
-        {17, 11, kBarrel}, {20, 11, kBarrel},
+        {17, 11, kBarrel}, {17, 16, kBarrel},
         // The yard: a row of barrels along the north wall, powers and
         // supplies around the pool.
         {12, 1, kBarrel}, {13, 1, kBarrel}, {14, 1, kBarrel}, {23, 1, kSoulsphere}, {24, 1, kBackpack},
         {18, 1, kInvisible}, {15, 5, kSuit}, {12, 9, kYellowCard}, {21, 8, kCell}, {16, 1, kLightAmp},
         {20, 1, kMap}, {13, 3, kBerserk},
+        // Where the teleporter pads lead: the upper room, facing its door,
+        // and the hall, facing the window.
+        {13, 12, kTeleportSpot, 0}, {9, 3, kTeleportSpot, 0},
     };
   }
   if (level == "E1M2") {

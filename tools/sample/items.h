@@ -1,5 +1,6 @@
-// The pickups and barrels of the sample levels: health, armour, ammunition,
-// keys, weapons and powers, by grid cell of the level drawing.
+// The pickups and barrels of the sample levels (health, armour, ammunition,
+// keys, weapons and powers) and the teleport destinations, by grid cell of
+// the level drawing.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@ namespace sample {
 struct PlacedItem {
   int cx, cy;  // grid cell of the level drawing
   int type;    // editor number
+  int angle = 0;  // degrees
 };
 
 // The items of one level (by marker name); none for an unknown name.

@@ -52,6 +52,8 @@ GridLevel firstLevel() {
       {'u', 96, 224, "FTILES", "CBOARDS", 176, "WPLANKS"},  // upper room
       {'X', 0, 128, "FROCK", "CBOARDS", 128, "WSTONE"},     // colours the dark room (never seen)
       {'Y', -512, 1024, "FROCK", "CBOARDS", 128, "WSTONE"}, // colours the upper room (never seen)
+      {'p', 0, 160, "CLIGHT", "CLIGHT", 255, "WBRICK"},      // teleporter pad to the upper room
+      {'q', 96, 224, "CLIGHT", "CLIGHT", 255, "WPLANKS"},    // and back to the hall
   };
   paint(g, 1, 1, 10, 7, 'a');
   paint(g, 11, 3, 11, 5, 'w');
@@ -65,7 +67,13 @@ GridLevel firstLevel() {
   paint(g, 23, 14, 23, 14, 'Y');
   // Fog in the dark room (a colormap from colour strings), red light in the
   // upper room (a colormap lump).
-  g.tags = {{'d', 50}, {'u', 51}};
+  g.tags = {{'d', 50}, {'u', 51}, {'a', 52}};
+  // Teleporter pads in a corner of the hall and of the upper room: stepping
+  // on one (a repeatable teleport line on its open sides) takes the player
+  // to the other room.
+  paint(g, 10, 1, 10, 1, 'p');
+  paint(g, 20, 11, 20, 11, 'q');
+  g.marks = {{'a', 'p', 97, 51}, {'u', 'q', 97, 52}};
   g.specials = {{'X', 282, 50, "#A0A8B0g", "#10024", "#383C44"}, {'Y', 280, 51, "-", "TINTRED", "-"}};
   // The window onto the yard: a grate on the hall side, glass on the yard side.
   g.middles = {{'a', 'w', "WGRATE", 0, true}, {'w', 'o', "WGLASS", 285, true}};
@@ -252,7 +260,7 @@ LevelGeometry build(const GridLevel& g) {
   for (const PlacedMonster& m : levelMonsters(g.name))
     out.map.addThing(m.cx * kCell + kCell / 2, wy(m.cy) - kCell / 2, m.type, m.angle, m.options);
   for (const PlacedItem& i : levelItems(g.name))
-    out.map.addThing(i.cx * kCell + kCell / 2, wy(i.cy) - kCell / 2, i.type, 0, 7);
+    out.map.addThing(i.cx * kCell + kCell / 2, wy(i.cy) - kCell / 2, i.type, i.angle, 7);
   return out;
 }
 

@@ -1,0 +1,87 @@
+// The real program on the sample base archive under a virtual display: the
+// pistol rises into view after the start, and a soldier summoned in front
+// of the player falls to it while the fire key is held by an outside input
+// tool.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "harness.h"
+
+namespace {
+
+bool haveTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Number of pixels in which the given region ("[WxH+X+Y]") of two pictures
+// differs, through ImageMagick; -1 on failure.
+long differingPixels(const std::string& a, const std::string& b, const std::string& region) {
+  const std::string cmd = "compare -metric AE '" + a + region + "' '" + b + region + "' null: 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+  char buf[128] = {0};
+  if (!p || !fgets(buf, sizeof buf, p.get())) return -1;
+  char* end = nullptr;
+  const double n = std::strtod(buf, &end);
+  return end == buf ? -1 : static_cast<long>(n);
+}
+
+bool waitForFile(const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(WeaponGame, ThePistolIsDrawnAndKillsASoldierInFront) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!haveTool("xdotool") || !haveTool("compare")) GTEST_SKIP() << "xdotool or ImageMagick missing";
+  harness::PrivateDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "no virtual display could be started";
+  const std::string on = "DISPLAY=" + display.name + " ";
+  harness::TempDir dir;
+  // Shots: the weapon still low after the start, raised, a soldier just
+  // summoned in front while the fire key is held, and long after the
+  // shooting. No other monsters wake to the noise; the message lines stay
+  // off the view; the player neither takes damage nor is pushed by the
+  // soldier's shots, so the view keeps still.
+  dir.write("autoexec.cfg",
+            "con_hudtime 0\nwait 1\ngod\nnoclip\nscreenshot\nwait 40\nscreenshot\nwait 70\nsummon 1\nwait 1\n"
+            "screenshot\nwait 420\nscreenshot\nwait 2\nquit\n");
+  const std::string raisedShot = dir.file("BRAK0001.pcx");
+
+  std::thread keys([&] {
+    if (!waitForFile(raisedShot, 60)) return;
+    std::system((on + "xdotool search --sync --name Vantor windowfocus --sync >/dev/null 2>&1").c_str());
+    std::system((on + "xdotool keydown Control_L && sleep 6 && " + on + "xdotool keyup Control_L").c_str());
+  });
+  const harness::RunResult r = harness::runVantor({"-iwad", harness::buildDir() + "/vantorsample.wad", "-warp", "1",
+                                                   "1", "-nomonsters", "-width", "320", "-height", "200"},
+                                                  dir.path, {{"DISPLAY", display.name}}, 120);
+  keys.join();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+
+  const std::string low = dir.file("BRAK0000.pcx");
+  const std::string raised = raisedShot;
+  const std::string soldier = dir.file("BRAK0002.pcx");
+  const std::string after = dir.file("BRAK0003.pcx");
+  ASSERT_TRUE(std::filesystem::exists(after)) << r.out << r.err;
+  // The bottom middle of the view, where the weapon in hand comes up.
+  const std::string hand = "[120x60+100+108]";
+  EXPECT_GT(differingPixels(low, raised, hand), 300);
+  // Above the weapon in front: the soldier's head and chest while he
+  // stands, the empty hall again once he lies dead on the floor below the
+  // view.
+  const std::string upright = "[200x38+60+80]";
+  EXPECT_GT(differingPixels(raised, soldier, upright), 300);
+  EXPECT_LT(differingPixels(raised, after, upright), 30);
+}
+
+}  // namespace
