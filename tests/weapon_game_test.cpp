@@ -51,9 +51,10 @@ TEST(WeaponGame, ThePistolIsDrawnAndKillsASoldierInFront) {
   // summoned in front while the fire key is held, and long after the
   // shooting. No other monsters wake to the noise; the message lines stay
   // off the view; the player neither takes damage nor is pushed by the
-  // soldier's shots, so the view keeps still.
+  // soldier's shots, and shots that miss leave no marks on the walls, so the
+  // view keeps still.
   dir.write("autoexec.cfg",
-            "con_hudtime 0\nwait 1\ngod\nnoclip\nscreenshot\nwait 40\nscreenshot\nwait 70\nsummon 1\nwait 1\n"
+            "con_hudtime 0\nsplats 0\nwait 1\ngod\nnoclip\nscreenshot\nwait 40\nscreenshot\nwait 70\nsummon 1\nwait 1\n"
             "screenshot\nwait 420\nscreenshot\nwait 2\nquit\n");
   const std::string raisedShot = dir.file("BRAK0001.pcx");
 
@@ -63,7 +64,7 @@ TEST(WeaponGame, ThePistolIsDrawnAndKillsASoldierInFront) {
     std::system((on + "xdotool keydown Control_L && sleep 6 && " + on + "xdotool keyup Control_L").c_str());
   });
   const harness::RunResult r = harness::runVantor({"-iwad", harness::buildDir() + "/vantorsample.wad", "-warp", "1",
-                                                   "1", "-nomonsters", "-width", "320", "-height", "200"},
+                                                   "1", "+spawnmonsters", "0", "-width", "320", "-height", "200"},
                                                   dir.path, {{"DISPLAY", display.name}}, 120);
   keys.join();
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -76,12 +77,11 @@ TEST(WeaponGame, ThePistolIsDrawnAndKillsASoldierInFront) {
   // The bottom middle of the view, where the weapon in hand comes up.
   const std::string hand = "[120x60+100+108]";
   EXPECT_GT(differingPixels(low, raised, hand), 300);
-  // Above the weapon in front: the soldier's head and chest while he
-  // stands, the empty hall again once he lies dead on the floor below the
-  // view.
-  const std::string upright = "[200x38+60+80]";
-  EXPECT_GT(differingPixels(raised, soldier, upright), 300);
-  EXPECT_LT(differingPixels(raised, after, upright), 30);
+  // The band of the horizon across the view: a soldier standing anywhere in
+  // front reaches above the eye and crosses it, a dead one lies below it.
+  const std::string upright = "[320x6+0+81]";
+  EXPECT_GT(differingPixels(raised, soldier, upright), 50);
+  EXPECT_EQ(differingPixels(raised, after, upright), 0);
 }
 
 }  // namespace
