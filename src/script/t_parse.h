@@ -12,8 +12,9 @@
 constexpr int T_MAXTOKENS = 128;
 constexpr int T_MAXARGS = 128;
 // Statements one run (or resumption) may execute before it is ended as a
-// runaway; nested runs share the budget of the run that started them.
-constexpr int64_t T_STATEMENTBUDGET = 1000000;
+// runaway; nested runs share the budget of the run that started them. A
+// hostile loop then holds the game up for a fraction of a second at most.
+constexpr int64_t T_STATEMENTBUDGET = 250000;
 
 enum : int32_t { tt_name = 0, tt_number = 1, tt_operator = 2, tt_string = 3, tt_unset = 4, tt_function = 5 };
 
