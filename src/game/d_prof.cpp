@@ -46,7 +46,9 @@ struct Template {
 Template Templates(int i) {
   switch (i) {
     case PROFVAR_NAME: return {"name", "Player", nullptr};
-    case PROFVAR_COLOR: return {"color", "0", Color_cons_t};
+    // Before the client variables fill the colour table there is none to
+    // check against.
+    case PROFVAR_COLOR: return {"color", "0", Color_cons_t[0].name ? Color_cons_t : nullptr};
     case PROFVAR_SKIN: return {"skin", "marine", nullptr};
     default: return {"autoaim", "1", CV_YesNo};
   }

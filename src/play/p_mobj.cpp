@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "game/d_main.h"
 #include "game/d_netcmd.h"
 #include "game/d_player.h"
 #include "game/d_vdf.h"
@@ -92,7 +93,8 @@ void P_SpawnMapThing(MapThing* mthing) {
   }
   const uint32_t typeflags = static_cast<uint32_t>(mobjinfo[type].flags);
   if (cv_deathmatch.value && (typeflags & MF_NOTDMATCH)) return;
-  if (!cv_spawnmonsters.value && (type == MT_SKULL || (typeflags & MF_COUNTKILL))) return;
+  // "-nomonsters" (or "map ... -monsters 0") keeps them out as the variable does.
+  if ((!cv_spawnmonsters.value || nomonsters) && (type == MT_SKULL || (typeflags & MF_COUNTKILL))) return;
 
   const Fixed z = (typeflags & MF_SPAWNCEILING)                                    ? SPAWN_ONCEILING
                   : (static_cast<uint32_t>(mobjinfo[type].flags2) & MF2_SPAWNFLOAT) ? SPAWN_FLOATRANDOM
