@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/command.h"
+#include "core/z_zone.h"
 #include "core/console.h"
 #include "platform/i_system.h"
 
@@ -35,6 +36,9 @@ ConsoleVariable cv_f_old = {"f_old", "0", CV_ALIAS | CV_DEPRECATED, nullptr, nul
 bool Init() {
   std::freopen("/dev/null", "w", stdout);
   I_SetErrorHook(Abort);
+  // Console lines may create profiles, which live in the zone as they do
+  // in the program.
+  if (!l_MainZone) l_MainZone = ZP_NewZone(16u << 20);
   COM_Init();
   COM_AddCommand("check", Check);
   for (ConsoleVariable* v : {&cv_f_plain, &cv_f_range, &cv_f_named, &cv_f_float, &cv_f_onoff, &cv_f_old})

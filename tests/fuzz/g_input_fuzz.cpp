@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "core/command.h"
+#include "core/z_zone.h"
 #include "game/d_netcmd.h"
 #include "game/g_input.h"
 #include "platform/i_system.h"
@@ -23,6 +24,9 @@ void Abort(const char* message) {
 bool Init() {
   std::freopen("/dev/null", "w", stdout);
   I_SetErrorHook(Abort);
+  // Console lines may create profiles, which live in the zone as they do
+  // in the program.
+  if (!l_MainZone) l_MainZone = ZP_NewZone(16u << 20);
   COM_Init();
   G_InitKeys();
   CV_RegisterVar(&cv_controlperkey);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/command.h"
+#include "core/z_zone.h"
 #include "core/console.h"
 #include "platform/i_system.h"
 #include "core/m_argv.h"
@@ -30,6 +31,9 @@ void Record() {
 bool Init() {
   std::freopen("/dev/null", "w", stdout);
   I_SetErrorHook(Throw);
+  // Console lines may create profiles, which live in the zone as they do
+  // in the program.
+  if (!l_MainZone) l_MainZone = ZP_NewZone(16u << 20);
   COM_Init();
   COM_AddCommand("map", Record);
   COM_AddCommand("name", Record);
