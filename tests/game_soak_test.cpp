@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "game/d_player.h"
 #include "game/g_game.h"
 #include "harness.h"
+#include "p_arena.h"
 #include "platform/i_system.h"
 #include "platform/i_video.h"
 #include "play/p_mobj.h"
@@ -73,20 +73,14 @@ uint64_t heldUnits() {
   return units;
 }
 
-// Every object a live object keeps is live, or removed and still held.
+// Every kept object pointer names a live object or one still held, and
+// every player in game has a live body.
 void checkPointers() {
-  std::set<const MapObject*> live;
-  for (Thinker* t = thinkercap.next; t != &thinkercap; t = t->next)
-    if (t->function == mobjThinkFunction()) live.insert(reinterpret_cast<MapObject*>(t));
-  for (const MapObject* mo : live) {
-    for (const MapObject* kept : {mo->target, mo->tracer}) {
-      if (!kept) continue;
-      ASSERT_TRUE(live.count(kept) || P_MobjRemoved(kept)) << "object of type " << mo->type << " keeps a stray pointer";
-    }
-  }
+  const std::string fault = arena::pointerFault();
+  ASSERT_TRUE(fault.empty()) << fault;
   for (int i = 0; i < MAXPLAYERS; ++i) {
     if (!playeringame[i] || !players[i].mo) continue;
-    ASSERT_TRUE(live.count(players[i].mo)) << "player " << i << " has no live body";
+    ASSERT_FALSE(P_MobjRemoved(players[i].mo)) << "player " << i << " has no live body";
   }
 }
 

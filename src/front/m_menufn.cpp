@@ -44,8 +44,15 @@ MenuItem Control(const char* const* text, int control) {
   return {IT_CONTROL, nullptr, text, M_ChangeControl, nullptr, nullptr, static_cast<uint8_t>(control)};
 }
 
-MenuDef Menu(const char* patch, const char* const* title, MenuItem* items, int count, MenuDef* previous,
-             void (*drawer)()) {
+template <size_t N>
+int Count(MenuItem (&)[N]) {
+  return static_cast<int>(N);
+}
+
+}  // namespace
+
+MenuDef M_DefineMenu(const char* patch, const char* const* title, MenuItem* items, int count, MenuDef* previous,
+                     void (*drawer)()) {
   MenuDef m{};
   m.flags = MF_AUTOLAYOUT;
   m.titlePatch = patch;
@@ -58,13 +65,6 @@ MenuDef Menu(const char* patch, const char* const* title, MenuItem* items, int c
   m.visibleRows = 500;
   return m;
 }
-
-template <size_t N>
-int Count(MenuItem (&)[N]) {
-  return static_cast<int>(N);
-}
-
-}  // namespace
 
 int (*setupcontrols)[2] = gamecontrol[0];
 int controltochange = 0;
@@ -339,29 +339,29 @@ MenuItem NewGameOptionsMenu[] = {
 
 struct MenuTables {
   MenuTables() {
-    MainDef = Menu("*", nullptr, MainMenu, Count(MainMenu), nullptr, M_DrawGenericMenu);
-    OptionsDef = Menu("M_OPTIONS", TXT(MENU_OPTIONS_TITLE), OptionsMenu, Count(OptionsMenu), &MainDef, M_DrawGenericMenu);
-    ControlSettingsDef = Menu("M_CONTRO", TXT(MENU_CONTROLS_TITLE), ControlSettingsMenu, Count(ControlSettingsMenu),
+    MainDef = M_DefineMenu("*", nullptr, MainMenu, Count(MainMenu), nullptr, M_DrawGenericMenu);
+    OptionsDef = M_DefineMenu("M_OPTIONS", TXT(MENU_OPTIONS_TITLE), OptionsMenu, Count(OptionsMenu), &MainDef, M_DrawGenericMenu);
+    ControlSettingsDef = M_DefineMenu("M_CONTRO", TXT(MENU_CONTROLS_TITLE), ControlSettingsMenu, Count(ControlSettingsMenu),
                               &OptionsDef, M_DrawControl);
-    DefaultKeyBindDef = Menu("M_CONTRO", TXT(MENU_KEYBINDS_TITLE), KeyBindMenu, Count(KeyBindMenu),
+    DefaultKeyBindDef = M_DefineMenu("M_CONTRO", TXT(MENU_KEYBINDS_TITLE), KeyBindMenu, Count(KeyBindMenu),
                              &ControlSettingsDef, M_DrawControl);
-    GraphicalSettingsDef = Menu("M_OPTION", TXT(MENU_GRAPHICS_TITLE), GraphicsMenu, Count(GraphicsMenu), &OptionsDef,
+    GraphicalSettingsDef = M_DefineMenu("M_OPTION", TXT(MENU_GRAPHICS_TITLE), GraphicsMenu, Count(GraphicsMenu), &OptionsDef,
                                 M_DrawControl);
-    VideoDef = Menu("M_OPTION", TXT(MENU_VIDEO_TITLE), VideoMenu, Count(VideoMenu), &GraphicalSettingsDef,
+    VideoDef = M_DefineMenu("M_OPTION", TXT(MENU_VIDEO_TITLE), VideoMenu, Count(VideoMenu), &GraphicalSettingsDef,
                     M_DrawVideoOptions);
-    SoundsDef = Menu("M_OPTION", TXT(MENU_AUDIO_TITLE), SoundsMenu, Count(SoundsMenu), &OptionsDef, M_DrawGenericMenu);
-    GameOptionsDef = Menu("M_OPTION", TXT(MENU_GAME_TITLE), GameOptionsMenu, Count(GameOptionsMenu), &OptionsDef,
+    SoundsDef = M_DefineMenu("M_OPTION", TXT(MENU_AUDIO_TITLE), SoundsMenu, Count(SoundsMenu), &OptionsDef, M_DrawGenericMenu);
+    GameOptionsDef = M_DefineMenu("M_OPTION", TXT(MENU_GAME_TITLE), GameOptionsMenu, Count(GameOptionsMenu), &OptionsDef,
                           M_DrawGenericMenu);
-    NewGameDef = Menu("M_NGAME", TXT(MENU_NEWGAME_TITLE), NewGameMenu, Count(NewGameMenu), &MainDef, M_DrawGenericMenu);
-    NewGameCCEpiDef = Menu("M_NGAME", TXT(MENU_CLASSICGAME_TITLE), EpisodeMenu, Count(EpisodeMenu), &NewGameDef,
+    NewGameDef = M_DefineMenu("M_NGAME", TXT(MENU_NEWGAME_TITLE), NewGameMenu, Count(NewGameMenu), &MainDef, M_DrawGenericMenu);
+    NewGameCCEpiDef = M_DefineMenu("M_NGAME", TXT(MENU_CLASSICGAME_TITLE), EpisodeMenu, Count(EpisodeMenu), &NewGameDef,
                            M_DrawGenericMenu);
-    NewGameCCSkillDef = Menu("M_NGAME", TXT(MENU_CLASSICGAME_TITLE), SkillMenu, Count(SkillMenu), &NewGameDef,
+    NewGameCCSkillDef = M_DefineMenu("M_NGAME", TXT(MENU_CLASSICGAME_TITLE), SkillMenu, Count(SkillMenu), &NewGameDef,
                              M_DrawGenericMenu);
-    NewGameClassicDef = Menu("M_NGAME", TXT(MENU_CREATEGAME_SOLOTITLE), SoloMenu, Count(SoloMenu), &NewGameDef,
+    NewGameClassicDef = M_DefineMenu("M_NGAME", TXT(MENU_CREATEGAME_SOLOTITLE), SoloMenu, Count(SoloMenu), &NewGameDef,
                              M_DrawGenericMenu);
-    CreateLocalGameDef = Menu("M_NGAME", TXT(MENU_CREATEGAME_LOCALTITLE), LocalMenu, Count(LocalMenu), &NewGameDef,
+    CreateLocalGameDef = M_DefineMenu("M_NGAME", TXT(MENU_CREATEGAME_LOCALTITLE), LocalMenu, Count(LocalMenu), &NewGameDef,
                               M_DrawGenericMenu);
-    NewGameOptionsDef = Menu("M_OPTION", TXT(MENU_GAME_TITLE), NewGameOptionsMenu, Count(NewGameOptionsMenu),
+    NewGameOptionsDef = M_DefineMenu("M_OPTION", TXT(MENU_GAME_TITLE), NewGameOptionsMenu, Count(NewGameOptionsMenu),
                              &NewGameDef, M_DrawGenericMenu);
   }
 } menutables;

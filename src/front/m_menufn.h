@@ -11,6 +11,7 @@
 #include "game/g_input.h"
 
 struct MenuDef;
+struct MenuItem;
 
 extern MenuDef MainDef, OptionsDef, ControlSettingsDef, DefaultKeyBindDef, GraphicalSettingsDef, VideoDef,
     SoundsDef, GameOptionsDef;
@@ -19,6 +20,11 @@ extern MenuDef ProfileDef, CreateProfileDef, ProfileChooser;
 void M_StartProfiler(int choice);
 extern MenuDef NewGameDef, NewGameCCEpiDef, NewGameCCSkillDef, NewGameClassicDef, CreateLocalGameDef,
     NewGameOptionsDef;
+
+// A menu laid out automatically with the given title, items, previous menu
+// and drawer.
+MenuDef M_DefineMenu(const char* patch, const char* const* title, MenuItem* items, int count, MenuDef* previous,
+                     void (*drawer)());
 
 // The menus M_Init lays out, in order.
 const std::vector<MenuDef*>& M_MenuList();

@@ -54,6 +54,15 @@ Template Templates(int i) {
   }
 }
 
+// The profile a chooser names, its case ignored; NULL when none.
+Profile* ProfileNamedByChooser(const ConsoleVariable* chooser) {
+  const char* name = chooser->string ? chooser->string : "";
+  for (Profile* p = Profiles; p; p = p->next) {
+    if (g_ascii_strcasecmp(p->name, name) == 0) return p;
+  }
+  return nullptr;
+}
+
 // The player being given a profile by the chooser.
 Player* ModPlayer = nullptr;
 
@@ -234,33 +243,17 @@ MenuItem ProfileItems[] = {
     {IT_STRING | IT_CVAR, nullptr, TXT(MENU_PROFILES_AUTOAIM), nullptr, nullptr, "profile_default_autoaim", 0},
 };
 
-MenuDef MakeMenu(const char* patch, const char* const* title, MenuItem* items, int count, void (*drawer)()) {
-  MenuDef m{};
-  m.flags = MF_AUTOLAYOUT;
-  m.titlePatch = patch;
-  m.titleText = title;
-  m.itemCount = static_cast<int16_t>(count);
-  m.items = items;
-  m.drawer = drawer;
-  m.reserved = 1;
-  m.visibleRows = 500;
-  return m;
-}
-
 // The profile the profile menu edits: the one "prof_dynchooser" names.
 Profile* EditedProfile() {
-  const char* name = cv_prof_dynchooser.string ? cv_prof_dynchooser.string : "";
-  for (Profile* p = Profiles; p; p = p->next) {
-    if (g_ascii_strcasecmp(p->name, name) == 0) return p;
-  }
-  return Profiles;
+  Profile* p = ProfileNamedByChooser(&cv_prof_dynchooser);
+  return p ? p : Profiles;
 }
 
 }  // namespace
 
-MenuDef ProfileChooser = MakeMenu(nullptr, TXT(MENU_SELECTPROFILE_TITLE), ChooserItems, 4, M_DrawGenericMenu);
-MenuDef CreateProfileDef = MakeMenu(nullptr, TXT(MENU_CREATEPROFILE_TITLE), CreateItems, 3, M_DrawGenericMenu);
-MenuDef ProfileDef = MakeMenu("M_OPTION", TXT(MENU_PROFILES_TITLE), ProfileItems, 7, M_DrawProfileMenu);
+MenuDef ProfileChooser = M_DefineMenu(nullptr, TXT(MENU_SELECTPROFILE_TITLE), ChooserItems, 4, nullptr, M_DrawGenericMenu);
+MenuDef CreateProfileDef = M_DefineMenu(nullptr, TXT(MENU_CREATEPROFILE_TITLE), CreateItems, 3, nullptr, M_DrawGenericMenu);
+MenuDef ProfileDef = M_DefineMenu("M_OPTION", TXT(MENU_PROFILES_TITLE), ProfileItems, 7, nullptr, M_DrawProfileMenu);
 
 void PROF_M_ChangeProfile() {
   Profile* prof = EditedProfile();
@@ -384,14 +377,7 @@ void PROF_CleanName(char* name) {
 
 void M_ProfAccept(int) {
   if (!ModPlayer) return;
-  const char* wanted = cv_prof_ingamechooser.string ? cv_prof_ingamechooser.string : "";
-  Profile* chosen = nullptr;
-  for (Profile* p = Profiles; p; p = p->next) {
-    if (g_ascii_strcasecmp(p->name, wanted) == 0) {
-      chosen = p;
-      break;
-    }
-  }
+  Profile* chosen = ProfileNamedByChooser(&cv_prof_ingamechooser);
   if (!chosen) chosen = Profiles;
   if (!chosen) return;
   ModPlayer->profile = chosen;
