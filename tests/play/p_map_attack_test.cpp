@@ -14,6 +14,8 @@
 #include "core/tables.h"
 #include "play/p_sight.h"
 #include "play/p_specials.h"
+#include "core/w_wad.h"
+#include "render/r_splats.h"
 
 using namespace playworld;
 
@@ -74,10 +76,13 @@ struct AttackTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(AttackTest, AWallShotLeavesOnePuffFourUnitsBeforeTheWall) {
+TEST_F(AttackTest, AWallShotLeavesOnePuffFourUnitsBeforeTheWallAndOneMarkOnIt) {
   wadwriter::Map m;
   m.addRect(m.addSector({0, 256}), 0, 0, 256, 256);
-  load(m);
+  // The bullet mark's picture, 8 wide, as the resource archive holds one.
+  wadwriter::Archive mark;
+  mark.add("A_DMG1", wadwriter::makeSolidPatch(8, 8, 1, 4, 4));
+  load(m, mark);
   defineTestTypes();
   MapObject* shooter = spawn(64, 100, T_SOLID);
   P_LineAttack(shooter, 0, 2048 * U, 0, 10);
@@ -88,6 +93,35 @@ TEST_F(AttackTest, AWallShotLeavesOnePuffFourUnitsBeforeTheWall) {
   EXPECT_NEAR(puffs[0]->z, 36 * U, 256 * 1024);  // the line of fire, spread by 4 units at most
   EXPECT_EQ(puffs[0]->momz, FRACUNIT);
   EXPECT_TRUE(thingsOfType(MT_BLOOD).empty());
+
+  // One mark, on the wall the shot met, where it met it: 8 units of the
+  // line around y = 100 at the height of the line of fire.
+  const int wall = lineAt(256, 0, 256, 256);
+  ASSERT_GE(wall, 0);
+  const auto marksOn = [](const Line& l) {
+    std::vector<const WallSplat*> out;
+    for (const WallSplat* s = l.splats; s; s = s->next) out.push_back(s);
+    return out;
+  };
+  for (int i = 0; i < numlines; ++i) {
+    if (i != wall) {
+      EXPECT_TRUE(marksOn(lines[i]).empty()) << "line " << i;
+    }
+  }
+  std::vector<const WallSplat*> marks = marksOn(lines[wall]);
+  ASSERT_EQ(marks.size(), 1u);
+  const WallSplat& s = *marks[0];
+  EXPECT_EQ(s.patch, W_CheckNumForName("A_DMG1"));
+  EXPECT_EQ(s.line, &lines[wall]);
+  EXPECT_NEAR(s.v1x, 256 * U, U / 64);
+  EXPECT_NEAR(s.v2x, 256 * U, U / 64);
+  EXPECT_NEAR((s.v1y + s.v2y) / 2, 100 * U, U / 8);
+  EXPECT_NEAR(std::abs(s.v2y - s.v1y), 8 * U, U / 8);
+  EXPECT_NEAR(s.top, 36 * U, 256 * 1024);
+  EXPECT_EQ(s.yoffset, nullptr) << "a one-sided wall: the mark does not ride a floor or ceiling";
+  int used = 0;
+  for (const WallSplat& w : wallsplats) used += w.line != nullptr;
+  EXPECT_EQ(used, 1);
 
   // A blow at melee range leaves the small puff.
   P_LineAttack(shooter, 0, 64 * U, 0, 10);

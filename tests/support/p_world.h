@@ -29,22 +29,24 @@ namespace playworld {
 
 constexpr Fixed U = FRACUNIT;
 
-inline wadwriter::Archive resources() {
+inline wadwriter::Archive resources(const wadwriter::Archive& extra = {}) {
   wadwriter::Archive a;
   wadwriter::addTextures(a, {"WALL", "SKY1"});
   a.marker("F_START");
   for (const char* f : {"FLOOR", "CEIL", "F_SKY1"}) a.add(f, wadwriter::makeFlat(4));
   a.marker("F_END");
+  for (const auto& l : extra.lumps) a.lumps.push_back(l);
   return a;
 }
 
-// Sets up `map` as the level; fatal errors become exceptions meanwhile.
-inline void load(const wadwriter::Map& map) {
+// Sets up `map` as the level, with `extra` lumps in the same archive; fatal
+// errors become exceptions meanwhile.
+inline void load(const wadwriter::Map& map, const wadwriter::Archive& extra = {}) {
   static int count = 0;
   static harness::TempDir dir;
   if (!l_MainZone) Z_Init();
   gamemode = 2;
-  wadwriter::Archive a = resources();
+  wadwriter::Archive a = resources(extra);
   wadwriter::addMap(a, "MAP01", map);
   const std::string path = dir.file("play" + std::to_string(count++) + ".wad");
   ASSERT_TRUE(a.write(path));
