@@ -4,20 +4,99 @@
 // 1920x1080, with the time of each pass of a frame (the view set-up and
 // clearing, the BSP walk with the walls it draws, the planes, the masked
 // pass), per frame and per pixel, and the ratio to a plain fill of the
-// frame measured in the same run. Presenting is timed by i_video_bench.
+// frame measured in the same run. The map's 1,000 things stand in it as
+// sprites of their spawn frames, so the masked pass draws the hundreds in
+// view. Presenting is timed by i_video_bench.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "bigmap.h"
+#include "play/info.h"
 #include "r_world.h"
 #include "render/r_things.h"
 
 namespace {
+
+// The things of the map as the renderer sees them: bodies in their spawn
+// frame, linked into their sectors' lists.
+std::deque<MapObject> thingstore;
+
+int typeForEditorNumber(int number) {
+  for (int i = 0; i < NUMMOBJTYPES; ++i)
+    if (mobjinfo[i].brakednum == number) return i;
+  return -1;
+}
+
+// Pictures for every sprite the things show (frames A to the spawn frame,
+// one view each), with transparent columns at the sides and a hole in the
+// middle so that the masked columns have several posts; then the things.
+void spawnThings(const wadwriter::Map& map) {
+  std::set<int> shown;
+  std::vector<std::pair<const wadwriter::MapThingDef*, int>> placed;
+  for (const auto& t : map.things) {
+    const int type = typeForEditorNumber(t.type);
+    if (type < 0) continue;
+    const StateDef& st = states[mobjinfo[type].spawnstate];
+    if (st.sprite < 0 || st.sprite >= NUMSPRITES) continue;
+    shown.insert(st.sprite);
+    placed.emplace_back(&t, type);
+  }
+  wadwriter::Archive a;
+  a.marker("S_START");
+  for (int sprite : shown) {
+    const int w = 32, h = 56;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool clear = x < 3 || x >= w - 3 || (y > h / 3 && y < h / 2 && x > w / 3 && x < 2 * w / 3);
+        pixels[static_cast<size_t>(y * w + x)] = clear ? 255 : static_cast<uint8_t>(100 + sprite % 50 + (x + y) % 7);
+      }
+    const wadwriter::Bytes patch = wadwriter::makePatch(w, h, pixels, w / 2, h, 255);
+    for (int frame = 0; frame < 8; ++frame)
+      a.add(std::string(sprnames[sprite]) + static_cast<char>('A' + frame) + "0", patch);
+  }
+  a.marker("S_END");
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vantor-bigmap-" + std::to_string(getpid()) + ".wad")).string();
+  a.write(path);
+  W_LoadWadFile(path.c_str());
+  std::remove(path.c_str());  // the archive stays open
+  R_InitSpriteLumps();
+  R_InitSprites(sprnames);
+
+  for (const auto& [t, type] : placed) {
+    const MapObjectInfo& info = mobjinfo[type];
+    const StateDef& st = states[info.spawnstate];
+    MapObject& mo = thingstore.emplace_back();
+    mo.x = t->x << FRACBITS;
+    mo.y = t->y << FRACBITS;
+    mo.angle = static_cast<Angle>(static_cast<int64_t>(t->angle / 45) * 0x20000000LL);
+    mo.type = type;
+    mo.sprite = st.sprite;
+    mo.frame = st.frame;
+    mo.flags = static_cast<uint32_t>(info.flags);
+    mo.radius = info.radius;
+    mo.height = info.height;
+    mo.subsector = R_PointInSubsector(mo.x, mo.y);
+    Sector* sec = mo.subsector ? mo.subsector->sector : nullptr;
+    if (!sec) continue;
+    mo.z = sec->floorheight;
+    mo.snext = sec->thinglist;
+    sec->thinglist = &mo;
+  }
+}
 
 rworld::World& world() {
   static rworld::World* w = [] {
@@ -31,7 +110,9 @@ rworld::World& world() {
     size.walls = {"WALL1", "WALL2", "WALL3"};
     size.flats.clear();
     for (int i = 0; i < 12; ++i) size.flats.push_back(rworld::flatName(20 + 9 * i));
-    made->setMap(wadwriter::makeBigMap(size));
+    const wadwriter::Map map = wadwriter::makeBigMap(size);
+    made->setMap(map);
+    spawnThings(map);
     skytexture = 4;
     return made;
   }();
@@ -66,6 +147,7 @@ void BM_BigMapPasses(benchmark::State& state) {
   w.setMode(width, height);
   const std::vector<Pose> path = cameraPath();
   double setup = 0, bsp = 0, planes = 0, masked = 0, worst = 0;
+  double subsectorsum = 0, wallsum = 0, planesum = 0, spritesum = 0;
   size_t frame = 0;
   for (auto _ : state) {
     const Pose& pose = path[frame++ % path.size()];
@@ -87,6 +169,11 @@ void BM_BigMapPasses(benchmark::State& state) {
     R_DrawMasked();
     const auto t4 = Clock::now();
     benchmark::ClobberMemory();
+    subsectorsum += sscount;
+    wallsum += static_cast<double>(ds_p - drawsegs);
+    spritesum += static_cast<double>(vissprite_p - vissprites);
+    for (Visplane* chain : visplanes)
+      for (Visplane* pl = chain; pl; pl = pl->next) planesum += pl->minx <= pl->maxx;
     setup += std::chrono::duration<double>(t1 - t0).count();
     bsp += std::chrono::duration<double>(t2 - t1).count();
     planes += std::chrono::duration<double>(t3 - t2).count();
@@ -116,6 +203,10 @@ void BM_BigMapPasses(benchmark::State& state) {
   state.counters["masked_ms"] = masked / frames * 1e3;
   state.counters["worst_per_mean"] = worst / total;
   state.counters["fills_per_frame"] = total / fill;
+  state.counters["subsectors"] = subsectorsum / frames;
+  state.counters["wall_ranges"] = wallsum / frames;
+  state.counters["planes"] = planesum / frames;
+  state.counters["sprites"] = spritesum / frames;
   state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 
