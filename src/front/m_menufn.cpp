@@ -477,9 +477,6 @@ void M_EndGameResponse(int key) {
   COM_BufAddText("exitgame\n");
 }
 
-// The profile menu belongs to the profiles; until they are built the item
-// opens nothing.
-
 // ---- New games -------------------------------------------------------------------------------------
 
 int ccepisode = 0, epi = 0, ccskill = 2;

@@ -125,9 +125,9 @@ int D_CheckNetGame() {
   return 0;
 }
 
-// Nothing to close on one machine; the menus grey their End Game item here
-// once they exist.
-void D_QuitNetGame() {}
+// Nothing to close on one machine: the game has ended, so the main menu
+// has no game to end.
+void D_QuitNetGame() { M_SetEndGameGreyed(1); }
 
 void D_CloseConnection() { netgame = 0; }
 

@@ -285,11 +285,6 @@ void G_DoLoadLevel(int resetplayers) {
   }
   multiplayer = ingame > 1;
 
-  // The objects of the last level go with its zone blocks: references that
-  // outlive a level are dropped without counting.
-  for (MapObject*& body : bodyque) body = nullptr;
-  for (Player& p : players) p.attacker = nullptr;
-
   if (!P_SetupLevel(gameepisode, gamemap, gameskill, gamemapname[0] ? gamemapname : nullptr)) {
     Command_ExitGame_f();
     return;

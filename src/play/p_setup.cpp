@@ -835,10 +835,15 @@ int P_SetupLevel(int episode, int map, int /*skill*/, const char* wadname) {
 
   wminfo.partime = 180;
   totalkills = totalitems = totalsecret = 0;
+  // The objects of the last level go with its zone blocks: references that
+  // outlive a level are dropped without counting, before a new object can
+  // take the address of an old one.
   for (Player& p : players) {
     p.killcount = p.secretcount = p.itemcount = 0;
     p.mo = nullptr;
+    p.attacker = nullptr;
   }
+  for (MapObject*& body : bodyque) body = nullptr;
   players[consoleplayer[0]].viewz = 1;
 
   // Free the previous level.

@@ -714,6 +714,10 @@ TEST(Flats, TiledOverARectangle) {
   }
   {
     MemoryScreens s(320, 200, 1, 1);
+    // A refused lump is named once until another is refused; lump numbers
+    // come back with every new archive, so an earlier test may have had a
+    // refusal of this very number: another refusal first.
+    V_DrawRawScreen(0, 0, W_GetNumForName("FLAT"), 320, 200);
     harness::ConsoleCapture capture;
     V_DrawFlatFill(0, 0, 320, 200, W_GetNumForName("TINY"));  // too short for any flat
     EXPECT_EQ(s.find(7).count, 0);

@@ -22,6 +22,7 @@
 #include "game/g_input.h"
 #include "harness.h"
 #include "front/m_menu.h"
+#include "front/m_menufn.h"
 #include "render/r_main.h"
 
 namespace {
@@ -489,6 +490,20 @@ TEST(MainLoopProgram, PlusMapStaysInTheLevel) {
   ASSERT_FALSE(level.shot.empty());
   ASSERT_FALSE(title.shot.empty());
   EXPECT_NE(level.shot, title.shot);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetGame, QuittingGreysTheMainMenusEndGame) {
+  MenuItem& endgame = M_MainMenu()->items[1];
+  M_SetEndGameGreyed(0);
+  ASSERT_EQ(endgame.flags & IT_GRAYED, 0u);
+  D_QuitNetGame();
+  EXPECT_NE(endgame.flags & IT_GRAYED, 0u);
+  D_QuitNetGame();  // already greyed: stays so
+  EXPECT_NE(endgame.flags & IT_GRAYED, 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/command.h"
@@ -84,9 +85,15 @@ TEST_F(Profiles, NamesAreCutLowerCasedAndMalformedWordsIgnored) {
   EXPECT_EQ(cut->vars[PROFVAR_COLOR].value, 5);
   EXPECT_NE(out.text().find(std::string("\"") + Color_Names[5] + "\""), std::string::npos) << out.text();
 
-  // Endless new names stop at the limit.
-  for (int i = 0; i < MAXPROFILES + 10; ++i) Run("profile_p" + std::to_string(i) + "_color 1");
-  EXPECT_EQ(PROF_NumProfiles(), MAXPROFILES);
+  // Endless new names stop at the limit. Profiles are never removed, so the
+  // list is filled in a child process: the tests run after this one in the
+  // same process still have room.
+  EXPECT_EXIT(
+      {
+        for (int i = 0; i < MAXPROFILES + 10; ++i) Run("profile_p" + std::to_string(i) + "_color 1");
+        std::exit(PROF_NumProfiles() == MAXPROFILES ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 
   char typed[] = "My Name!";
   PROF_CleanName(typed);

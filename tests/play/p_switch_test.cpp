@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/d_main.h"
+#include "core/w_wad.h"
 #include "game/d_vdf.h"
 #include "p_sectors.h"
 #include "play/p_switch.h"
@@ -45,6 +46,10 @@ wadwriter::Bytes join(std::initializer_list<wadwriter::Bytes> parts) {
 struct SwitchTest : ::testing::Test {
   TableGuard guard;
   int32_t mode = gamemode;
+  // Archives stay loaded for the whole run, and the newest "SWITCHES" or
+  // "ANIMATED" lump of any of them counts: each test starts from none, so an
+  // earlier test's lumps cannot decide what this one reads.
+  void SetUp() override { W_Shutdown(); }
   void TearDown() override { gamemode = mode; }
   std::vector<std::pair<int, int>> pairs() {
     std::vector<std::pair<int, int>> out;
@@ -106,6 +111,7 @@ TEST_F(SwitchTest, BuiltInPairsAreTakenByEdition) {
 struct ButtonTest : SwitchTest {
   Line* l = nullptr;
   void SetUp() override {
+    SwitchTest::SetUp();
     wadwriter::Archive extra;
     extra.add("SWITCHES", join({switchRecord("SW1TEST", "SW2TEST", 1), switchRecord("", "", 0)}));
     loadLevel(rowMap({{0, 128}}), extra);

@@ -556,6 +556,9 @@ TEST(RenderFrame, LoadedLevelsDrawLikeGeneratedOnes) {
     scene.wallcolour = scene.uppertop = scene.upperbottom = scene.lowertop = scene.lowerbottom = 100;
     wadwriter::Archive archive;
     wadwriter::addTextures(archive, {"WALL", "UP", "LOW"});
+    // The player who spawns at the start sets the status bar's palette
+    // back once an earlier level (of this test or another) has shown it.
+    archive.add("PLAYPAL", wadwriter::makePlaypal(wadwriter::makeBasePalette()));
     wadwriter::Map m = buildMap(scene);
     m.addThing(0, 0, 1);
     wadwriter::addMap(archive, "MAP01", m);
