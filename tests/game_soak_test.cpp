@@ -1,51 +1,59 @@
 // The whole game played through in-process: start-up as the program does it
-// on a display of its own, then every level of the sample from its start
-// with scripted input (walking, turning, firing, using, changing weapons),
-// the intermission after each, a saved game midway, and a second round with
-// four split-screen players. One tic per loop step, as fast as it runs.
-// Under the sanitizers nothing may fault; every kept object pointer must
-// point at a live object or one still held; zone memory must not grow from
-// one visit of a level to the next.
+// on a display of its own, then the sample episode from its first level to
+// its ending the way the game leads (the secret exit of E1M3 takes in
+// E1M9), every level from its start with scripted input (walking, turning,
+// firing, using, changing weapons) and music playing, the intermission
+// after each level and the finale after the last, a saved game written
+// midway; then the same with four split-screen players. A level's exits are
+// shut while it is played and opened to leave it: the first player is put
+// before one and goes through. One tic per loop
+// step, as fast as it runs. Under the sanitizers nothing may fault; every
+// kept object pointer must point at a live object or one still held; zone
+// memory must not grow from one visit of a level to the next.
 //
-// VANTOR_SOAK_TICS sets the tics per level (a short run by default).
+// VANTOR_SOAK_TICS sets the tics per level (a short run by default). Each
+// test starts the program, so each runs in a process of its own (as ctest
+// runs them).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "core/command.h"
-#include "core/m_argv.h"
+#include "core/s_sound.h"
 #include "core/w_wad.h"
-#include "core/z_zone.h"
-#include "fixtures.h"
-#include "game/d_clisrv.h"
-#include "game/d_main.h"
-#include "game/d_player.h"
-#include "game/g_game.h"
-#include "harness.h"
-#include "p_arena.h"
-#include "platform/i_system.h"
-#include "platform/i_video.h"
-#include "play/p_mobj.h"
+#include "front/f_finale.h"
+#include "ingame.h"
+#include "platform/i_music.h"
 #include "play/p_tick.h"
+#include "savefile.h"
+
+using namespace ingame;
 
 namespace {
 
-// A clock that moves only when the loop rests: each rest passes the time
-// it asks for, so waits end at once and every tic is run.
-uint64_t clock_ms = 0;
-Tic fakeTics() { return clock_ms * TICRATE / 1000; }
-uint64_t fakeMilliseconds() { return clock_ms; }
-void fakeRest(uint32_t ms) { clock_ms += ms ? ms : 1; }
-
 // Input of a restless player: runs forward and back, strafes, turns, fires
 // in bursts, uses what is in front and cycles through the weapons.
+// While `leaving`, every player walks straight on, pressing use: the one
+// put before the level's exit leaves by it.
 uint32_t turning[4];
+bool leaving = false;
 void scriptedCommand(TicCommand* cmd, int, int screen) {
   *cmd = TicCommand{};
   const int t = static_cast<int>(gametic) + screen * 37;
+  const Player& p = players[consoleplayer[screen]];
+  if (leaving && p.mo) {
+    cmd->forwardmove = 25;
+    cmd->angleturn = static_cast<int16_t>(p.mo->angle >> 16);
+    if (t % 2) cmd->buttons |= BT_USE;
+    return;
+  }
   cmd->forwardmove = static_cast<int8_t>((t / 70) % 4 == 3 ? -25 : 40);
   cmd->sidemove = static_cast<int8_t>((t / 45) % 2 ? 20 : -20);
   turning[screen] += ((t / 105) % 2 ? 1u : static_cast<uint32_t>(-1)) * (400u << 16);
@@ -56,131 +64,230 @@ void scriptedCommand(TicCommand* cmd, int, int screen) {
   if (t % 400 == 0) cmd->buttons |= static_cast<uint16_t>(BT_CHANGE | (((t / 400) % 9) << BT_WEAPONSHIFT));
 }
 
-void step(int tics) {
-  const Tic target = fakeTics() + static_cast<Tic>(tics);
-  while (fakeTics() < target) D_BrakLoopIteration();
-}
-
-void run(const std::string& line) { COM_BufAddText((line + "\n").c_str()); }
-
-// Zone units held by anything that is not purgeable.
-uint64_t heldUnits() {
-  uint64_t units = 0;
-  for (uint32_t i = 0; i < l_MainZone->numpartitions; ++i) {
-    const ZonePartition& p = l_MainZone->partitions[i];
-    if (p.used && p.tag < PU_PURGELEVEL) units += p.count;
-  }
-  return units;
-}
-
-// Every kept object pointer names a live object or one still held, and
-// every player in game has a live body.
-void checkPointers() {
-  const std::string fault = arena::pointerFault();
-  ASSERT_TRUE(fault.empty()) << fault;
-  for (int i = 0; i < MAXPLAYERS; ++i) {
-    if (!playeringame[i] || !players[i].mo) continue;
-    ASSERT_FALSE(P_MobjRemoved(players[i].mo)) << "player " << i << " has no live body";
-  }
-}
-
 bool HasFatalFailure() { return ::testing::Test::HasFatalFailure(); }
 
-// Plays one level from its start, then leaves it through the intermission.
-void playLevel(const std::string& map, int tics, bool save) {
-  run("map " + map);
-  step(5);
-  ASSERT_EQ(gamestate, GS_LEVEL) << map;
-  ASSERT_EQ(gamemap, std::atoi(map.c_str() + 3)) << map;
-  for (int done = 0; done < tics; done += 250) {
-    step(250);
-    checkPointers();
-    if (HasFatalFailure()) return;
-    if (save && done == tics / 2 / 250 * 250) run("save 0 \"soak midway\"");
-  }
-  run("exitlevel");
-  // The intermission, hurried along by the fire and use presses.
-  bool left = false;
-  for (int i = 0; i < 420; ++i) {
-    step(1);
-    left |= gamestate != GS_LEVEL;
-  }
-  EXPECT_TRUE(left) << "the level did not end";
+// The episode in the order the game leads through it when E1M3 is left by
+// its secret exit.
+const std::vector<int> kOrder = {1, 2, 3, 9, 4, 5, 6, 7, 8};
+
+// The saved game written midway: a file of the saved-game format whose
+// chunks are all there and whole, of the level being played, with every
+// object reference of the player records naming an object record.
+void checkSavedGame(const std::string& dir, int map) {
+  std::vector<std::string> saves;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.path().extension() == ".vsv") saves.push_back(e.path().string());
+  ASSERT_EQ(saves.size(), 1u) << "one saved game written";
+  std::ifstream in(saves[0], std::ios::binary);
+  const std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(f.size(), savefile::HEADER);
+  EXPECT_EQ(savefile::text(f, 108, 32), "soak midway");
+  std::string error;
+  const std::vector<savefile::Chunk> cs = savefile::chunks(f, error);
+  ASSERT_EQ(error, "");
+  std::vector<std::string> tags;
+  for (const savefile::Chunk& c : cs) tags.push_back(c.tag);
+  ASSERT_EQ(tags, (std::vector<std::string>{"gWAD", "cVAR", "gLVL", "pLCL", "mOBJ"}));
+  EXPECT_EQ(savefile::text(f, savefile::find(cs, "gLVL")->body + 8, 8), "E1M" + std::to_string(map));
+  const savefile::Chunk* mobj = savefile::find(cs, "mOBJ");
+  ASSERT_EQ(mobj->length % savefile::OBJECTRECORD, 0u);
+  std::set<int64_t> ids;
+  for (size_t at : savefile::objects(*mobj)) ids.insert(savefile::i64(f, at));
+  EXPECT_GT(ids.size(), 10u) << "the level's things";
+  const size_t p0 = savefile::find(cs, "pLCL")->body + 2;
+  const int64_t body = savefile::i64(f, p0);
+  EXPECT_TRUE(ids.count(body)) << "the player's body is among the objects";
 }
 
-// Starts the game and plays it through; fatal errors arrive as exceptions.
-void playThrough(int tics) {
-  ASSERT_TRUE(I_StartupPlatform());
-  D_BrakMain();
-  d_loop.tics = fakeTics;
-  d_loop.milliseconds = fakeMilliseconds;
-  d_loop.rest = fakeRest;
-  d_loop.buildcmd = scriptedCommand;
-
-  std::vector<std::string> maps;
-  for (int m = 1; m <= 9; ++m) {
-    const std::string name = "E1M" + std::to_string(m);
-    if (W_CheckNumForName(name.c_str()) >= 0) maps.push_back(name);
+// Music is playing: the library's synthesiser started, and the song of
+// `lump` plays when the game has that song (the sample has songs for its
+// first two levels, the title, the intermission and the story).
+void checkMusic(const char* lump) {
+  EXPECT_TRUE(l_MusicOK);
+  EXPECT_NE(l_AllegroDriver.data, nullptr) << "the library's MIDI driver did not start";
+  if (W_CheckNumForName(lump) >= 0) {
+    EXPECT_NE(l_CurrentSong, 0) << lump << " is not playing";
   }
-  ASSERT_FALSE(maps.empty());
+}
 
-  uint64_t firstvisit = 0;
-  for (size_t i = 0; i < maps.size(); ++i) {
-    SCOPED_TRACE(maps[i]);
-    playLevel(maps[i], tics, i == 0);
-    if (HasFatalFailure()) return;
+// Leaves the finale text for the end picture with a few key presses.
+void finishFinale() {
+  for (int i = 0; i < 40 && !(gamestate == GS_FINALE && finalestage == 1); ++i) {
+    press(' ');
+    step(60);
   }
-  // The first level again: what it holds now is what it held the first time.
-  run("map " + maps[0]);
+  EXPECT_EQ(gamestate, GS_FINALE);
+  EXPECT_EQ(finalestage, 1) << "the end picture";
+}
+
+// Steps through the intermission (the scripted fire and use presses hurry
+// it) until the next level runs or the finale starts.
+bool throughIntermission(int next) {
+  for (int i = 0; i < 3000; ++i) {
+    step(1);
+    if (gamestate == GS_INTERMISSION && i == 10) checkMusic("D_INTER");
+    if (gamestate == GS_FINALE) return next == 0;
+    if (gamestate == GS_LEVEL && gamemap == next) return true;
+  }
+  return false;
+}
+
+// Keeps a level's exits shut while the soak plays it (the restless player
+// finds them in the short levels), sets them up again when the level
+// restarts after a death, and opens them for the way out.
+struct ShutExits {
+  std::vector<std::pair<Line*, int16_t>> held;
+  const Line* level = nullptr;
+  Tic started = 0;
+  // Call after every tic.
+  void keep() {
+    if (gamestate != GS_LEVEL) return;
+    if (lines == level && leveltime >= started) {
+      started = leveltime;
+      return;
+    }
+    level = lines;
+    started = leveltime;
+    held.clear();
+    for (int i = 0; i < numlines; ++i)
+      if (exitSpecial(lines[i].special, false) || exitSpecial(lines[i].special, true)) {
+        held.emplace_back(&lines[i], lines[i].special);
+        lines[i].special = 0;
+      }
+  }
+  void open() {
+    if (lines == level)
+      for (auto& [line, special] : held) line->special = special;
+    held.clear();
+    level = nullptr;
+  }
+};
+
+// Leaves the level by its own exit (the secret one when asked): the first
+// player, alive again if need be, is put before an exit switch or line and
+// walks on, pressing use.
+void leaveByTheExit(ShutExits& exits, bool secret) {
+  Player& p = players[consoleplayer[0]];
+  for (int i = 0; i < 350 && p.playerstate != PST_LIVE; ++i) {
+    step(1);
+    exits.keep();
+  }
+  ASSERT_EQ(p.playerstate, PST_LIVE) << "the player did not come back to life";
+  exits.open();
+  const std::vector<Line*> ways = exitLines(secret);
+  ASSERT_FALSE(ways.empty()) << "the level has no exit";
+  bool placed = false;
+  for (Line* line : ways) placed = placed || standBefore(p.mo, line);
+  ASSERT_TRUE(placed) << "no room before the exit";
+  leaving = true;
+  for (int i = 0; i < 70 && gamestate == GS_LEVEL; ++i) step(1);
+  leaving = false;
+  ASSERT_NE(gamestate, GS_LEVEL) << "the exit did not end the level";
+}
+
+// Zone units held at the start of each level.
+using Held = std::map<int, uint64_t>;
+
+Held revisitEveryLevel() {
+  Held held;
+  for (int map : kOrder) {
+    run("map E1M" + std::to_string(map));
+    step(5);
+    EXPECT_EQ(gamestate, GS_LEVEL);
+    EXPECT_EQ(gamemap, map);
+    held[map] = heldUnits();
+    checkPointers();
+  }
+  return held;
+}
+
+// Plays the episode from E1M1 to its end picture.
+void playTheEpisode(int tics, const std::string& savedir) {
+  run("map E1M1");
   step(5);
-  firstvisit = heldUnits();
-  playLevel(maps[0], 250, false);
-  run("map " + maps[0]);
-  step(5);
-  EXPECT_LE(heldUnits(), firstvisit + 64) << "zone memory grows from one visit of a level to the next";
-
-  run("splitscreen 3");
-  for (const std::string& map : maps) {
-    SCOPED_TRACE(map + " split four ways");
-    playLevel(map, tics / 2, false);
+  for (size_t i = 0; i < kOrder.size(); ++i) {
+    const int map = kOrder[i];
+    SCOPED_TRACE("E1M" + std::to_string(map));
+    ASSERT_EQ(gamestate, GS_LEVEL);
+    ASSERT_EQ(gamemap, map);
+    ASSERT_EQ(leveltime < 40, true) << "the level starts from its beginning";
+    checkMusic(("D_E1M" + std::to_string(map)).c_str());
+    ShutExits exits;
+    exits.keep();
+    for (int done = 0; done < tics; done += 250) {
+      for (int t = 0; t < 250; ++t) {
+        step(1);
+        exits.keep();
+      }
+      ASSERT_EQ(gamestate, GS_LEVEL);
+      ASSERT_EQ(gamemap, map);
+      checkPointers();
+      if (HasFatalFailure()) return;
+      if (!savedir.empty() && i == 0 && done == tics / 2 / 250 * 250) {
+        run("save 0 \"soak midway\"");
+        step(2);
+        checkSavedGame(savedir, map);
+      }
+    }
+    leaveByTheExit(exits, map == 3);
     if (HasFatalFailure()) return;
+    const int next = i + 1 < kOrder.size() ? kOrder[i + 1] : 0;
+    ASSERT_TRUE(throughIntermission(next)) << "the level did not lead on to the next: game state " << gamestate
+                                           << ", E1M" << int{gamemap} << ", tic " << leveltime;
   }
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(playeringame[consoleplayer[i]]) << "screen " << i;
+  finishFinale();
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+int soakTics() {
+  const char* env = std::getenv("VANTOR_SOAK_TICS");
+  return env ? std::max(250, std::atoi(env)) : 1500;
+}
+
+// Each test runs the program's start-up once in its process.
+bool startedBefore() {
+  static bool started = false;
+  const bool before = started;
+  started = true;
+  return before;
+}
+
+void playThrough(int screens) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (startedBefore()) GTEST_SKIP() << "the program starts once a process: run each test alone (as ctest does)";
+  Session session({});
+  harness::FatalTrap trap;
+  const auto began = std::chrono::steady_clock::now();
+  const int tics = soakTics();
+  try {
+    session.start(scriptedCommand);
+    if (HasFatalFailure()) return;
+    for (int map : kOrder) ASSERT_GE(W_CheckNumForName(("E1M" + std::to_string(map)).c_str()), 0);
+    if (screens > 1) run("splitscreen " + std::to_string(screens - 1));
+    playTheEpisode(tics, screens == 1 ? session.dir.path : "");
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < screens; ++i) EXPECT_TRUE(playeringame[consoleplayer[i]]) << "screen " << i;
+
+    // Every level again, twice, with play between: what each holds at its
+    // start the second time is what it held the first time.
+    const Held first = revisitEveryLevel();
+    step(500);
+    const Held second = revisitEveryLevel();
+    for (int map : kOrder)
+      EXPECT_LE(second.at(map), first.at(map) + 64)
+          << "zone memory grows from one visit of E1M" << map << " to the next";
+  } catch (const harness::FatalError& e) {
+    ADD_FAILURE() << "fatal error: " << e.what();
+  }
+  std::printf("soak: %d screen(s), %d tics a level, %zu levels, %.1f s\n", screens, tics, kOrder.size(),
+              secondsSince(began));
 }
 
 }  // namespace
 
-TEST(GameSoak, EveryLevelAloneThenWithFourSplitScreenPlayers) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  harness::PrivateDisplay display;
-  ASSERT_FALSE(display.name.empty()) << "no virtual display could be started";
-  harness::TempDir dir;
-  harness::Environment environment;
-  environment.set("DISPLAY", display.name);
-  environment.set("HOME", dir.path);
-  environment.set("BRAKWADDIR", "");
-  environment.set("BRAKWADPATH", "");
-  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+TEST(GameSoak, TheEpisodeFromItsFirstLevelToItsEnding) { playThrough(1); }
 
-  const char* env = std::getenv("VANTOR_SOAK_TICS");
-  const int tics = env ? std::max(250, std::atoi(env)) : 1500;
-  const std::string base = harness::buildDir() + "/vantorsample.wad";
-  const std::string resource = harness::buildDir() + "/vantor.wad";
-  std::vector<std::string> args = {"vantor", "-iwad", base, "-vantorwad", resource, "-nosound", "-nomusic",
-                                   "-nocd", "-width", "320", "-height", "200"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  myargc = static_cast<int>(args.size());
-  myargv = argv.data();
-
-  harness::FatalTrap trap;
-  try {
-    playThrough(tics);
-  } catch (const harness::FatalError& e) {
-    ADD_FAILURE() << "fatal error: " << e.what();
-  }
-  // The library goes before the display it is connected to.
-  I_ShutdownGraphics();
-  I_SystemPostExit();
-}
+TEST(GameSoak, TheEpisodeWithFourSplitScreenPlayers) { playThrough(4); }

@@ -3,8 +3,10 @@
 // format: numbered instruments in "bank 0", drums in "drumset 0", relative
 // to the "dir" lines. The synthesiser's index numbers the instruments
 // 0-127 and the drums 128 + note, with absolute paths.
-//   mkpatches <source index> <patch index to write> <settings file to write>
+//   mkpatches <source index> <patch index to write> <settings file to write> [<output device>]
 // A missing source index writes settings without patches (silent MIDI).
+// An output device names the sound system's device the synthesiser plays
+// into: "null" lets test programs play music on a machine without sound.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,11 +29,12 @@ std::string dirOf(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: mkpatches <source index> <patch index> <settings>\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: mkpatches <source index> <patch index> <settings> [<output device>]\n";
     return 2;
   }
   const std::string source = argv[1], index = argv[2], settings = argv[3];
+  const std::string device = argc == 5 ? argv[4] : "";
   std::ifstream in(source);
   std::vector<std::string> lines;
   if (in) {
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   std::ofstream cfg(settings);
   cfg << "# Sound settings of the platform library for this program; written by the build.\n[sound]\n";
   if (!lines.empty()) cfg << "midi_card = DIGI\npatches = " << index << "\n";
+  if (!lines.empty() && !device.empty()) cfg << "digi_card = ALSA\nalsa_device = " << device << "\n";
   if (!out || !cfg) {
     std::cerr << "mkpatches: cannot write " << index << " or " << settings << "\n";
     return 1;

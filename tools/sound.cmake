@@ -8,3 +8,17 @@ add_custom_command(
   DEPENDS mkpatches
   COMMENT "Writing the sound settings and the instrument index")
 add_custom_target(sound_settings ALL DEPENDS ${CMAKE_BINARY_DIR}/vantor-sound.cfg)
+
+# Test programs sit in tests/ and read the settings beside them: the same
+# instruments, played into the sound system's null device, so that music
+# runs under the tests on machines without sound.
+if(VANTOR_TESTS)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/tests/vantor-sound.cfg ${CMAKE_BINARY_DIR}/tests/patches.cfg
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tests
+    COMMAND mkpatches ${VANTOR_PATCH_SET_INDEX} ${CMAKE_BINARY_DIR}/tests/patches.cfg
+            ${CMAKE_BINARY_DIR}/tests/vantor-sound.cfg null
+    DEPENDS mkpatches
+    COMMENT "Writing the test programs' sound settings")
+  add_custom_target(test_sound_settings ALL DEPENDS ${CMAKE_BINARY_DIR}/tests/vantor-sound.cfg)
+endif()
