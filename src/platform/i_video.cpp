@@ -3,8 +3,19 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <allegro.h>
+
+#ifdef ALLEGRO_WITH_XWINDOWS
+// The X driver's own update of a rectangle of the screen (its conversion,
+// when the screen's format is not the window's, and the copy to the
+// window). The library exports it but installs no header for it; writing
+// lines through the line pointers and updating them in one band is much
+// cheaper than the update of one line per line switch that bmp_write_line
+// makes.
+extern "C" void _xwin_update_screen(int x, int y, int w, int h);
+#endif
 
 #include "core/command.h"
 #include "platform/i_system.h"
@@ -184,6 +195,104 @@ static CurrentMode current_mode{0, 0, 0};
 static PALETTE current_palette;
 static bool have_palette = false;
 
+// Presenting. On a desktop of 32 bits per pixel the screen takes that depth
+// and each frame is converted once, through a table of the palette's 256
+// colours, straight into the screen's lines: the library's own 8-to-32-bit
+// conversion costs about twice as much. Elsewhere (an 8-bit display, other
+// true-colour layouts) the screen has 8 bits and the library converts.
+// Rows equal to what the window already shows are skipped, so a still
+// screen (menus, pause, pages) costs a comparison instead of a conversion.
+struct Presenter {
+  int depth = 8;           // of the screen bitmap
+  bool x_update = false;   // lines written directly, updated in one band
+  uint32_t colour[256]{};  // palette index to screen pixel (true colour)
+  std::vector<uint8_t> shown;  // the frame the window shows, row by row
+  int shown_w = 0, shown_h = 0;  // 0: nothing known, every row is drawn
+};
+static Presenter presenter;
+
+static int WantedDepth() { return desktop_color_depth() == 32 ? 32 : 8; }
+
+// The colours of palette_color are the library's own for this mode: the
+// same 6-to-8-bit expansion its conversion of an 8-bit screen uses, so both
+// kinds of screen show identical pixels.
+static void LoadColourTable() {
+  if (presenter.depth == 8) return;
+  for (int i = 0; i < PAL_SIZE; i++) presenter.colour[i] = static_cast<uint32_t>(palette_color[i]);
+}
+
+static void ConvertRow(uint32_t* __restrict out, const uint8_t* __restrict in, int width) {
+  const uint32_t* const colour = presenter.colour;
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    uint64_t v;
+    std::memcpy(&v, in + x, sizeof v);
+    out[x + 0] = colour[v & 255];
+    out[x + 1] = colour[(v >> 8) & 255];
+    out[x + 2] = colour[(v >> 16) & 255];
+    out[x + 3] = colour[(v >> 24) & 255];
+    out[x + 4] = colour[(v >> 32) & 255];
+    out[x + 5] = colour[(v >> 40) & 255];
+    out[x + 6] = colour[(v >> 48) & 255];
+    out[x + 7] = colour[v >> 56];
+  }
+  for (; x < width; x++) out[x] = colour[in[x]];
+}
+
+// Copies the rows of the frame that differ from what is shown (every row
+// when `all`) to the screen, and remembers them as shown.
+static void PresentRows(const uint8_t* frame, int pitch, int w, int h, bool all) {
+  if (presenter.shown_w != w || presenter.shown_h != h) {
+    presenter.shown.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    presenter.shown_w = w;
+    presenter.shown_h = h;
+    all = true;
+  }
+  int first = h, last = -1;
+  acquire_screen();
+  for (int y = 0; y < h; y++) {
+    const uint8_t* row = frame + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    uint8_t* shown = presenter.shown.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    if (!all && std::memcmp(row, shown, static_cast<size_t>(w)) == 0) continue;
+    if (row != shown) std::memcpy(shown, row, static_cast<size_t>(w));
+    void* line = presenter.x_update ? screen->line[y] : reinterpret_cast<void*>(bmp_write_line(screen, y));
+    if (presenter.depth == 8)
+      std::memcpy(line, row, static_cast<size_t>(w));
+    else
+      ConvertRow(static_cast<uint32_t*>(line), row, w);
+    if (first > y) first = y;
+    last = y;
+  }
+#ifdef ALLEGRO_WITH_XWINDOWS
+  if (presenter.x_update && last >= first) _xwin_update_screen(0, first, w, last - first + 1);
+#endif
+  if (!presenter.x_update) bmp_unwrite_line(screen);
+  release_screen();
+}
+
+// After a mode set: what the new screen is, and that it shows nothing yet.
+static void StartPresenting() {
+  presenter.depth = bitmap_color_depth(screen);
+  presenter.x_update = false;
+#ifdef ALLEGRO_WITH_XWINDOWS
+  presenter.x_update = gfx_driver && (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN);
+#endif
+  presenter.shown_w = presenter.shown_h = 0;
+  LoadColourTable();
+}
+
+// The palette to the library, without its wait for a vertical retrace (a
+// whole tic at worst once its timer runs, for a window that has no retrace
+// to wait for). An 8-bit screen is repainted by the library; a true-colour
+// one is repainted here from the frame it shows.
+static void ApplyPalette() {
+  set_palette_range(current_palette, 0, PAL_SIZE - 1, FALSE);
+  if (presenter.depth == 8) return;
+  LoadColourTable();
+  if (presenter.shown_w > 0)
+    PresentRows(presenter.shown.data(), presenter.shown_w, presenter.shown_w, presenter.shown_h, true);
+}
+
 static int LibrarySetMode(int card, int width, int height) { return set_gfx_mode(card, width, height, 0, 0); }
 static I_GfxModeSetter gfx_mode_setter = LibrarySetMode;
 
@@ -191,8 +300,11 @@ void I_SetGfxModeSetter(I_GfxModeSetter setter) { gfx_mode_setter = setter ? set
 
 static bool TrySetMode(int width, int height, int fullscreen) {
   request_refresh_rate(70);
-  set_color_depth(8);
-  return gfx_mode_setter(fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, width, height) == 0;
+  set_color_depth(WantedDepth());
+  if (gfx_mode_setter(fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, width, height) != 0)
+    return false;
+  StartPresenting();
+  return true;
 }
 
 static const char* KindName(int fullscreen) { return fullscreen ? "fullscreen" : "windowed"; }
@@ -218,7 +330,7 @@ int I_SetVideoMode(int width, int height, int fullscreen) {
       // The library has left the old mode; go back to it, screens intact.
       if (current_mode.width > 0) {
         if (TrySetMode(current_mode.width, current_mode.height, current_mode.fullscreen)) {
-          if (have_palette) set_palette(current_palette);
+          if (have_palette) ApplyPalette();
           std::fprintf(stderr, "I_SetVideoMode: Kept %ux%u %s\n", static_cast<unsigned>(current_mode.width),
                        static_cast<unsigned>(current_mode.height), KindName(current_mode.fullscreen));
         } else {
@@ -233,7 +345,7 @@ int I_SetVideoMode(int width, int height, int fullscreen) {
   I_VideoSetBuffer(width, height, width, nullptr);
   if (!vid.buffer) I_Error("I_SetVideoMode: no memory for the %dx%d screens", width, height);
   current_mode = {width, height, kind};
-  if (have_palette) set_palette(current_palette);
+  if (have_palette) ApplyPalette();
   set_window_title(c_WindowTitle);
   set_close_button_callback(CloseButtonCallback);
   g_RefreshRate = get_refresh_rate();
@@ -290,7 +402,7 @@ void I_SetPalette(const uint8_t* palette) {
     current_palette[i].filler = 0;
   }
   have_palette = true;
-  if (I_PlatformInstalled() && screen) set_palette(current_palette);
+  if (I_PlatformInstalled() && screen) ApplyPalette();
 }
 
 void I_FinishUpdate() {
@@ -299,19 +411,15 @@ void I_FinishUpdate() {
   if (!frame || !I_PlatformInstalled() || !screen) return;
   const int w = width < SCREEN_W ? width : SCREEN_W;
   const int h = height < SCREEN_H ? height : SCREEN_H;
-  acquire_screen();
-  for (int y = 0; y < h; y++) {
-    const uintptr_t line = bmp_write_line(screen, y);
-    std::memcpy(reinterpret_cast<void*>(line), frame + static_cast<size_t>(y) * width, static_cast<size_t>(w));
-  }
-  bmp_unwrite_line(screen);
-  release_screen();
+  PresentRows(frame, width, w, h, false);
 }
 
 void I_ShutdownGraphics() {
   if (!I_PlatformInstalled()) return;
   set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
   current_mode = {0, 0, 0};
+  presenter.shown = {};
+  presenter.shown_w = presenter.shown_h = 0;
 }
 
 int I_TextMode(int /*on*/) { return 1; }

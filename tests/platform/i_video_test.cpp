@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,56 +80,43 @@ std::vector<uint8_t> testPalette() {
   return pal;
 }
 
-// Vertical bands of colours 1, 2, 3 across the frame, grey 200 below y=100.
+// Vertical bands of colours 1, 2, 3 across the frame, every index in turn
+// along rows 100 to 109, grey 200 below.
 void drawFrame() {
   int w = 0, h = 0;
   uint8_t* fb = I_VideoSoftBuffer(&w, &h);
   ASSERT_NE(fb, nullptr);
   for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) fb[y * w + x] = y >= 100 ? 200 : static_cast<uint8_t>(1 + x * 3 / w);
+    for (int x = 0; x < w; x++)
+      fb[y * w + x] = y >= 110 ? 200 : y >= 100 ? static_cast<uint8_t>(x) : static_cast<uint8_t>(1 + x * 3 / w);
 }
 
-void checkMode(int width, int height, const std::string& title, const harness::TempDir& dir) {
-  SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-  ASSERT_EQ(vid.width, width);
-  ASSERT_EQ(vid.height, height);
-  EXPECT_EQ(SCREEN_W, width);
-  EXPECT_EQ(SCREEN_H, height);
-  EXPECT_EQ(bitmap_color_depth(screen), 8);
-  EXPECT_EQ(is_windowed_mode(), TRUE);
-  set_window_title(title.c_str());
-  I_SetPalette(testPalette().data());
-  drawFrame();
-  I_FinishUpdate();
+// A channel of the test palette as the window shows it: the palette keeps
+// six bits, widened again by repeating the top two.
+int shownChannel(int eight) { return ((eight >> 2) << 2) | (eight >> 6); }
 
-  // The screen bitmap holds the frame's indices and the palette its colours.
-  EXPECT_EQ(getpixel(screen, 0, 0), 1);
-  EXPECT_EQ(getpixel(screen, width / 2, 10), 2);
-  EXPECT_EQ(getpixel(screen, width - 1, 99), 3);
-  EXPECT_EQ(getpixel(screen, width - 1, height - 1), 200);
-  PALETTE pal;
-  get_palette(pal);
-  EXPECT_EQ(pal[1].r, 63);
-  EXPECT_EQ(pal[1].g, 0);
-  EXPECT_EQ(pal[3].b, 63);
-  EXPECT_EQ(pal[200].g, 50);
+// What the screen bitmap holds for a palette index: the index itself on an
+// 8-bit screen, the colour on a true-colour one.
+int screenPixel(int index) {
+  if (bitmap_color_depth(screen) == 8) return index;
+  const auto pal = testPalette();
+  return makecol(shownChannel(pal[index * 4]), shownChannel(pal[index * 4 + 1]), shownChannel(pal[index * 4 + 2]));
+}
 
-  // And the window on the display shows those colours. Other programs'
-  // windows may cover ours for a moment: raise it, present again and retry.
-  const std::string id = windowId(title);
-  ASSERT_FALSE(id.empty()) << "no window titled " << title;
-  const struct {
-    int x, y;
-    Rgb want;
-  } probes[] = {
-      {2, 2, {255, 0, 0}},
-      {width / 2, 50, {0, 255, 0}},
-      {width - 3, 90, {0, 0, 255}},
-      {width / 2, height - 3, {200, 200, 200}},
-  };
-  // Programs of other tests open their windows at the top left corner.
-  std::system(("xdotool windowmove " + id + " " + std::to_string(1280 - width) + " " +
-               std::to_string(1024 - height) + " 2>/dev/null").c_str());
+// The screen takes the desktop's depth when it has 32 bits, 8 otherwise.
+int expectedDepth() { return desktop_color_depth() == 32 ? 32 : 8; }
+
+struct Probe {
+  int x, y;
+  Rgb want;
+};
+
+// What the window shows that differs from the probes (within 4 per
+// channel) and from the exact colours of `palette` for the indices of row
+// 105 (when `palette` is given); "" when it shows them. Other programs'
+// windows may cover ours for a moment: raise it, present again and retry.
+std::string windowMismatch(const std::string& id, int width, int height, const harness::TempDir& dir,
+                           const std::vector<Probe>& probes, const std::vector<uint8_t>& palette) {
   std::string mismatch = "no capture";
   for (int attempt = 0; attempt < 20 && !mismatch.empty(); attempt++) {
     std::system(("xdotool windowraise " + id + " 2>/dev/null").c_str());
@@ -141,6 +129,13 @@ void checkMode(int width, int height, const std::string& title, const harness::T
       continue;
     }
     mismatch.clear();
+    for (int x = 0; !palette.empty() && x < 256 && x < cw; x++) {
+      const Rgb got = px[static_cast<size_t>(105) * cw + x];
+      const Rgb want{shownChannel(palette[x * 4]), shownChannel(palette[x * 4 + 1]), shownChannel(palette[x * 4 + 2])};
+      if (got.r != want.r || got.g != want.g || got.b != want.b)
+        mismatch += "index " + std::to_string(x) + ": " + std::to_string(got.r) + " " + std::to_string(got.g) + " " +
+                    std::to_string(got.b) + "; ";
+    }
     for (const auto& p : probes) {
       const Rgb got = px[static_cast<size_t>(p.y) * cw + p.x];
       if (std::abs(got.r - p.want.r) > 4 || std::abs(got.g - p.want.g) > 4 || std::abs(got.b - p.want.b) > 4)
@@ -148,7 +143,48 @@ void checkMode(int width, int height, const std::string& title, const harness::T
                     " " + std::to_string(got.g) + " " + std::to_string(got.b) + "; ";
     }
   }
-  EXPECT_EQ(mismatch, "");
+  return mismatch;
+}
+
+void checkMode(int width, int height, const std::string& title, const harness::TempDir& dir) {
+  SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+  ASSERT_EQ(vid.width, width);
+  ASSERT_EQ(vid.height, height);
+  EXPECT_EQ(SCREEN_W, width);
+  EXPECT_EQ(SCREEN_H, height);
+  EXPECT_EQ(bitmap_color_depth(screen), expectedDepth());
+  EXPECT_EQ(is_windowed_mode(), TRUE);
+  set_window_title(title.c_str());
+  I_SetPalette(testPalette().data());
+  drawFrame();
+  I_FinishUpdate();
+
+  // The screen bitmap holds the frame and the library the palette.
+  EXPECT_EQ(getpixel(screen, 0, 0), screenPixel(1));
+  EXPECT_EQ(getpixel(screen, width / 2, 10), screenPixel(2));
+  EXPECT_EQ(getpixel(screen, width - 1, 99), screenPixel(3));
+  EXPECT_EQ(getpixel(screen, 77, 105), screenPixel(77));
+  EXPECT_EQ(getpixel(screen, width - 1, height - 1), screenPixel(200));
+  PALETTE pal;
+  get_palette(pal);
+  EXPECT_EQ(pal[1].r, 63);
+  EXPECT_EQ(pal[1].g, 0);
+  EXPECT_EQ(pal[3].b, 63);
+  EXPECT_EQ(pal[200].g, 50);
+
+  // And the window on the display shows those colours.
+  const std::string id = windowId(title);
+  ASSERT_FALSE(id.empty()) << "no window titled " << title;
+  // Programs of other tests open their windows at the top left corner.
+  std::system(("xdotool windowmove " + id + " " + std::to_string(1280 - width) + " " +
+               std::to_string(1024 - height) + " 2>/dev/null").c_str());
+  EXPECT_EQ(windowMismatch(id, width, height, dir,
+                           {{2, 2, {255, 0, 0}},
+                            {width / 2, 50, {0, 255, 0}},
+                            {width - 3, 90, {0, 0, 255}},
+                            {width / 2, height - 3, {200, 200, 200}}},
+                           testPalette()),
+            "");
 }
 
 std::vector<std::string> refusedAsks;
@@ -190,11 +226,32 @@ TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
 
   ASSERT_TRUE(I_SetVideoMode(640, 480, 0));
   checkMode(640, 480, title + "-640", dir);
+  const std::string id = windowId(title + "-640");
+  ASSERT_FALSE(id.empty());
+
+  // A frame that changes only a few rows shows them, and the rest stays.
+  {
+    int w = 0, h = 0;
+    uint8_t* fb = I_VideoSoftBuffer(&w, &h);
+    std::memset(fb + 20 * w, 3, static_cast<size_t>(w) * 10);
+    I_FinishUpdate();
+    EXPECT_EQ(windowMismatch(id, 640, 480, dir, {{2, 2, {255, 0, 0}}, {2, 25, {0, 0, 255}}, {2, 35, {255, 0, 0}}}, {}),
+              "");
+  }
+  // A new palette repaints the frame shown, with no new frame.
+  {
+    std::vector<uint8_t> pal = testPalette();
+    pal[4 * 1 + 0] = 0;
+    pal[4 * 1 + 1] = 255;
+    pal[4 * 1 + 2] = 255;
+    for (int i = 4; i < 256; i++) pal[i * 4 + 1] = 0;
+    I_SetPalette(pal.data());
+    EXPECT_EQ(windowMismatch(id, 640, 480, dir, {{2, 2, {0, 255, 255}}, {2, 25, {0, 0, 255}}}, pal), "");
+    I_SetPalette(testPalette().data());
+  }
 
   // A key sent to the focused window arrives in the queue as one press and
   // one release, the press carrying its character.
-  const std::string id = windowId(title + "-640");
-  ASSERT_FALSE(id.empty());
   ASSERT_EQ(std::system(("xdotool key --window " + id + " --delay 30 q 2>/dev/null").c_str()), 0);
   std::vector<InputEventEx> got;
   // The display may be slow to deliver under load: wait on it, not on a guess.
@@ -225,7 +282,7 @@ TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
   EXPECT_EQ(SCREEN_W, 640);
   EXPECT_EQ(SCREEN_H, 480);
   I_FinishUpdate();
-  EXPECT_EQ(getpixel(screen, 0, 0), 1);
+  EXPECT_EQ(getpixel(screen, 0, 0), screenPixel(1));
 
   // A size the library itself refuses in both kinds, after it has already
   // left the old mode: the old mode comes back with its palette and screens.
@@ -240,8 +297,8 @@ TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
   EXPECT_EQ(vid.buffer, before);
   EXPECT_EQ(vid.width, 640);
   I_FinishUpdate();
-  EXPECT_EQ(getpixel(screen, 0, 0), 1);
-  EXPECT_EQ(getpixel(screen, 639, 479), 200);
+  EXPECT_EQ(getpixel(screen, 0, 0), screenPixel(1));
+  EXPECT_EQ(getpixel(screen, 639, 479), screenPixel(200));
   PALETTE pal;
   get_palette(pal);
   EXPECT_EQ(pal[1].r, 63);
@@ -250,4 +307,21 @@ TEST(DisplayBackEnd, WindowModesPaletteFrameAndKeys) {
   I_ShutdownGraphics();
   I_SystemPostExit();
   EXPECT_FALSE(I_PlatformInstalled());
+}
+
+// On a display of 8 bits the screen keeps 8 bits and the display's own
+// palette shows the colours.
+TEST(DisplayBackEnd, An8BitDisplayShowsThePalette) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  harness::PrivateDisplay display("1280x1024x8");
+  ASSERT_FALSE(display.name.empty()) << "no virtual display could be started";
+  harness::Environment environment;
+  environment.set("DISPLAY", display.name);
+  harness::TempDir dir;
+  ASSERT_TRUE(I_StartupPlatform());
+  ASSERT_EQ(desktop_color_depth(), 8);
+  ASSERT_TRUE(I_StartupGraphics());
+  checkMode(320, 200, "vantor-test-8-" + std::to_string(getpid()), dir);
+  I_ShutdownGraphics();
+  I_SystemPostExit();
 }

@@ -111,7 +111,7 @@ static RunResult runProgram(const std::string& bin, const std::vector<std::strin
   return r;
 }
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(const char* screen) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const pid_t child = fork();
@@ -125,7 +125,7 @@ PrivateDisplay::PrivateDisplay() {
     // The server picks a free display number itself and writes it to the pipe.
     const std::string fd = std::to_string(fds[1]);
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
            static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -64,9 +64,10 @@ RunResult runVantorIsolated(const std::vector<std::string>& args, const std::str
 // A virtual display of its own (an X server started for the test, as large
 // as the shared one), so that no other test's window can cover, take or
 // vanish under the windows this test looks up, captures or sends keys to.
-// `name` is empty when no server could be started.
+// `name` is empty when no server could be started. `screen` is the server's
+// size and depth.
 struct PrivateDisplay {
-  PrivateDisplay();
+  explicit PrivateDisplay(const char* screen = "1280x1024x24");
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
