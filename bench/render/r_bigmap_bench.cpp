@@ -194,6 +194,16 @@ void BM_BigMapPasses(benchmark::State& state) {
     elapsed = Clock::now() - start;
   }
   const double fill = std::chrono::duration<double>(elapsed).count() / fills;
+  // Every pose drawn once more into a cleared frame, hashed: the same
+  // figure before and after a change shows the change keeps the pixels.
+  uint32_t checksum = 2166136261u;
+  for (const Pose& pose : path) {
+    const Subsector* sub = R_PointInSubsector(pose.x << FRACBITS, pose.y << FRACBITS);
+    const int floor = sub && sub->sector ? sub->sector->floorheight >> FRACBITS : 0;
+    w.render(w.placePlayer(pose.x, pose.y, floor + 41, pose.degrees), nullptr, 0);
+    for (uint8_t b : w.frame) checksum = (checksum ^ b) * 16777619u;
+  }
+  state.counters["checksum"] = checksum;
   const double pixels = static_cast<double>(width) * height;
   state.counters["frame_ms"] = total * 1e3;
   state.counters["ns_per_pixel"] = total * 1e9 / pixels;

@@ -71,11 +71,48 @@ Visplane* newVisplane() {
   return &planestore.back().plane;
 }
 
-void clearColumns(Visplane* pl) {
-  for (int x = -1; x <= planewidth; ++x) {
-    pl->top[x] = PLANE_UNUSED;
-    pl->bottom[x] = 0;
-  }
+// Unmarks the columns a plane may have written: its span and the two
+// sentinel columns beside it. Where top is unused, bottom is never read.
+void releaseColumns(Visplane* pl) {
+  if (pl->minx > pl->maxx) return;
+  const int from = pl->minx - 1 < -1 ? -1 : pl->minx - 1;
+  const int to = pl->maxx + 1 > planewidth ? planewidth : pl->maxx + 1;
+  static_assert(PLANE_UNUSED == 0xffff, "an unused column is all bits set");
+  std::memset(pl->top + from, 0xff, sizeof(uint16_t) * static_cast<size_t>(to - from + 1));
+}
+
+// The lookup of planes by their kind: a plane found again is the newest of
+// that kind, as the draw chains give it, since each chain puts the newest
+// first. Keyed on height, flat and light, so that the many heights of a
+// large level spread over the table.
+constexpr int PLANEHASHSIZE = 1024;
+Visplane* planehash[PLANEHASHSIZE];
+
+unsigned lookupHash(Fixed height, int picnum, int lightlevel) {
+  unsigned h = static_cast<unsigned>(height) * 0x9e3779b1u;
+  h ^= static_cast<unsigned>(picnum) * 0x85ebca6bu;
+  h ^= static_cast<unsigned>(lightlevel) * 0xc2b2ae35u;
+  h ^= h >> 15;
+  return h & (PLANEHASHSIZE - 1);
+}
+
+// The bucket of visplanes[] a plane is drawn from.
+unsigned drawBucket(Fixed height, int picnum, int lightlevel) {
+  return (static_cast<unsigned>(height) * 7u + static_cast<unsigned>(picnum) * 3u + static_cast<unsigned>(lightlevel)) &
+         (MAXVISPLANES - 1);
+}
+
+// Puts a new plane at the head of its draw chain and, unless it is a
+// 3D-floor face (never shared), of its lookup chain.
+void linkPlane(Visplane* pl) {
+  const unsigned bucket = drawBucket(pl->height, pl->picnum, pl->lightlevel);
+  pl->next = visplanes[bucket];
+  visplanes[bucket] = pl;
+  pl->hashnext = nullptr;
+  if (pl->ffloor) return;
+  const unsigned h = lookupHash(pl->height, pl->picnum, pl->lightlevel);
+  pl->hashnext = planehash[h];
+  planehash[h] = pl;
 }
 
 void setBaseScales(Angle angle) {
@@ -145,10 +182,12 @@ void R_ClearPlanes(Player*) {
     while (visplanes[i]) {
       Visplane* pl = visplanes[i];
       visplanes[i] = pl->next;
+      releaseColumns(pl);
       pl->next = freehead;
       freehead = pl;
     }
   }
+  std::memset(planehash, 0, sizeof planehash);
   lastopening = 0;
   for (int y = 0; y < vid.height; ++y) cachedheight[y] = 0;
   setBaseScales(viewangle);
@@ -162,20 +201,15 @@ Visplane* R_FindPlane(Fixed height, int picnum, int lightlevel, Fixed xoff, Fixe
     height = 0;
     lightlevel = 0;
   }
-  const unsigned hash =
-      (static_cast<unsigned>(height) * 7u + static_cast<unsigned>(picnum) * 3u + static_cast<unsigned>(lightlevel)) &
-      (MAXVISPLANES - 1);
   if (!ffloor) {
-    for (Visplane* check = visplanes[hash]; check; check = check->next) {
+    for (Visplane* check = planehash[lookupHash(height, picnum, lightlevel)]; check; check = check->hashnext) {
       if (height == check->height && picnum == check->picnum && lightlevel == check->lightlevel &&
           xoff == check->xoffs && yoff == check->yoffs && colormap == check->extra_colormap &&
-          !check->ffloor && check->viewz == viewz && check->viewangle == viewangle)
+          check->viewz == viewz && check->viewangle == viewangle)
         return check;
     }
   }
   Visplane* check = newVisplane();
-  check->next = visplanes[hash];
-  visplanes[hash] = check;
   check->height = height;
   check->picnum = picnum;
   check->lightlevel = lightlevel;
@@ -188,7 +222,7 @@ Visplane* R_FindPlane(Fixed height, int picnum, int lightlevel, Fixed xoff, Fixe
   check->viewz = viewz;
   check->viewangle = viewangle;
   check->high = check->low = 0;
-  clearColumns(check);
+  linkPlane(check);
   return check;
 }
 
@@ -216,12 +250,7 @@ Visplane* R_CheckPlane(Visplane* pl, int start, int stop) {
     return pl;
   }
   // A column is taken already: continue in a new plane of the same kind.
-  const unsigned hash = (static_cast<unsigned>(pl->height) * 7u + static_cast<unsigned>(pl->picnum) * 3u +
-                         static_cast<unsigned>(pl->lightlevel)) &
-                        (MAXVISPLANES - 1);
   Visplane* fresh = newVisplane();
-  fresh->next = visplanes[hash];
-  visplanes[hash] = fresh;
   fresh->height = pl->height;
   fresh->picnum = pl->picnum;
   fresh->lightlevel = pl->lightlevel;
@@ -234,7 +263,7 @@ Visplane* R_CheckPlane(Visplane* pl, int start, int stop) {
   fresh->minx = start;
   fresh->maxx = stop;
   fresh->high = fresh->low = 0;
-  clearColumns(fresh);
+  linkPlane(fresh);
   return fresh;
 }
 
@@ -341,8 +370,13 @@ void R_DrawSinglePlane(Visplane* pl, int fetchflat) {
 
   pl->top[pl->maxx + 1] = PLANE_UNUSED;
   pl->top[pl->minx - 1] = PLANE_UNUSED;
-  for (int x = pl->minx; x <= pl->maxx + 1; ++x)
-    R_MakeSpans(x, pl->top[x - 1], pl->bottom[x - 1], pl->top[x], pl->bottom[x]);
+  // Between two unused columns there is nothing to end or start: only the
+  // columns at and after a used one are walked.
+  const uint16_t* top = pl->top;
+  for (int x = pl->minx; x <= pl->maxx + 1; ++x) {
+    if (top[x - 1] == PLANE_UNUSED && top[x] == PLANE_UNUSED) continue;
+    R_MakeSpans(x, top[x - 1], pl->bottom[x - 1], top[x], pl->bottom[x]);
+  }
 
   if (flatblock) Z_ChangeTag(flatblock, PU_CACHE);
 }

@@ -11,7 +11,8 @@ struct FakeFloor;
 struct Player;
 
 struct Visplane {
-  Visplane* next;  // hash chain
+  Visplane* next;      // chain of visplanes[], the order planes are drawn in
+  Visplane* hashnext;  // chain of the lookup by height, flat and light
   Fixed height;
   Fixed viewz;
   Angle viewangle;
@@ -20,7 +21,10 @@ struct Visplane {
   int minx, maxx;  // minx > maxx: empty
   ExtraColormap* extra_colormap;
   // vid.width + 2 entries addressed from -1 to vid.width; a top of
-  // PLANE_UNUSED marks a column not in use.
+  // PLANE_UNUSED marks a column not in use. Only columns minx - 1 to
+  // maxx + 1 are ever written, and they are unmarked again when the plane
+  // is handed back, so a plane is taken with every column unused without
+  // clearing the whole width.
   uint16_t* top;
   uint16_t* bottom;
   int high, low;
