@@ -473,8 +473,9 @@ void D_BrakLoopIteration() {
 
   // Nothing is due before the next clock step: sleep until it is, instead
   // of waking every millisecond. Input waits in its queue until then, as it
-  // is read once per tic anyway.
-  if (d_loop.tics() == now) {
+  // is read once per tic anyway. A timed demo draws a frame on every pass,
+  // as fast as it can, so it never sleeps.
+  if (!singletics && d_loop.tics() == now) {
     const uint64_t due = ((now + 1) * 1000 + TICRATE - 1) / TICRATE;  // first millisecond of the next tic
     const uint64_t ms = d_loop.milliseconds();
     if (due > ms) d_loop.rest(static_cast<uint32_t>(due - ms < 1000 / TICRATE + 1 ? due - ms : 1000 / TICRATE + 1));

@@ -156,11 +156,13 @@ TEST_F(Scheduler, SingleTicsRunsTheBufferWithoutAClockStep) {
   TryRunTics(0);
   EXPECT_EQ(buffer_runs, 1);
   EXPECT_EQ(ticks_run, 0);
-  // Tics still follow the clock, but every loop iteration redraws.
+  // Tics still follow the clock, but every loop iteration redraws, at
+  // once: a timed demo draws as fast as it can, never resting for a tic.
   for (int i = 0; i < 3; i++) D_BrakLoopIteration();
   EXPECT_EQ(ticks_run, 0);
   EXPECT_EQ(frames, 3);
   EXPECT_EQ(buffer_runs, 4);
+  EXPECT_EQ(rests, 0);
 }
 
 TEST_F(Scheduler, CommandsOnlyForLocalScreensInGame) {
