@@ -8,6 +8,7 @@
 #include "game/d_main.h"
 #include "game/g_game.h"
 #include "harness.h"
+#include "play/p_info.h"
 #include "play/p_setup.h"
 #include "play/p_tick.h"
 #include "render/r_data.h"
@@ -37,9 +38,16 @@ TEST(SampleLevels, EveryLevelLoadsRunsAndFrees) {
     EXPECT_GT(numsectors, 4);
     EXPECT_GT(numsubsectors, 4);
     EXPECT_GT(numlines, 20);
+    EXPECT_EQ(info_intertext, nullptr);
     for (int tic = 0; tic < 35; tic++) P_Ticker();
     Z_FreeTags(PU_LEVEL, PU_PURGELEVEL - 1);
   }
+  // The episode ends at the exit of the short passage E1M8: its level holds
+  // the closing text.
+  ASSERT_EQ(P_SetupLevel(1, 8, 0, nullptr), 1);
+  ASSERT_NE(info_intertext, nullptr);
+  EXPECT_NE(std::string(info_intertext).find("door"), std::string::npos) << info_intertext;
+  Z_FreeTags(PU_LEVEL, PU_PURGELEVEL - 1);
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
   const std::vector<sample::LevelGeometry> levels = sample::sampleLevels();
   for (const sample::LevelGeometry& level : levels) {
     try {
-      wadwriter::addMap(wad, level.name, level.map, sample::levelInfo(level.name, &level == &levels.back()));
+      // E1M8's exit ends the episode: its level carries the closing text.
+      wadwriter::addMap(wad, level.name, level.map, sample::levelInfo(level.name, level.name == "E1M8"));
     } catch (const std::exception& e) {
       std::cerr << "mksample: cannot build level " << level.name << ": " << e.what() << "\n";
       return 1;
