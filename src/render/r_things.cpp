@@ -776,7 +776,49 @@ bool nodeCovers(const DrawNode* node, const VisSprite* spr) {
 
 }  // namespace
 
+namespace {
+
+std::vector<int16_t> clipbot, cliptop;
+
+// The drawsegs that can clip a sprite, sorted into bins of screen columns:
+// each bin lists, newest first, those that cross its columns. A sprite
+// looks only at the bins of its own columns, and a column takes its clip
+// rows from the first listed drawseg that clips there, as it would from
+// the whole array walked from the newest.
+struct ClipEntry {
+  int x1, x2;
+  Fixed lowscale, scale;
+  int32_t index;  // into drawsegs
+};
+constexpr int CLIPBINS = 64;
+std::vector<ClipEntry> clipbins[CLIPBINS];
+int clipbinwidth;
+// The drawseg array the bins were made from; anything else rebuilds them.
+const DrawSeg* clipbinsfrom;
+const DrawSeg* clipbinsto;
+
+void buildClipBins() {
+  const int width = std::max(viewwidth, 1);
+  clipbinwidth = (width + CLIPBINS - 1) / CLIPBINS;
+  for (auto& bin : clipbins) bin.clear();
+  for (DrawSeg* ds = ds_p - 1; ds >= drawsegs; --ds) {
+    // Masked columns are only ever taken away while the masked pass runs.
+    if (!ds->silhouette && ds->maskedtexturecol == DS_NONE) continue;
+    if (ds->x2 < 0 || ds->x1 > ds->x2) continue;
+    const ClipEntry e{ds->x1, ds->x2, std::min(ds->scale1, ds->scale2), std::max(ds->scale1, ds->scale2),
+                      static_cast<int32_t>(ds - drawsegs)};
+    const int first = std::max(ds->x1, 0) / clipbinwidth;
+    const int last = std::min(ds->x2 / clipbinwidth, CLIPBINS - 1);
+    for (int b = first; b <= last; ++b) clipbins[b].push_back(e);
+  }
+  clipbinsfrom = drawsegs;
+  clipbinsto = ds_p;
+}
+
+}  // namespace
+
 void R_DrawMasked() {
+  clipbinsfrom = nullptr;  // drawn from this view's drawsegs
   ensureNodeLists();
   createDrawSegNodes();
   if (vissprite_p > vissprites) {
@@ -801,15 +843,11 @@ void R_DrawMasked() {
     }
     returnNode(node);
   }
+  clipbinsfrom = nullptr;
 }
 
 // ---- Drawing one sprite -----------------------------------------------------------
 
-namespace {
-
-std::vector<int16_t> clipbot, cliptop;
-
-}  // namespace
 
 void R_DrawSprite(VisSprite* spr) {
   if (!spr || spr->x1 > spr->x2) return;
@@ -821,19 +859,25 @@ void R_DrawSprite(VisSprite* spr) {
   const int x1 = std::max(spr->x1, 0), x2 = std::min(spr->x2, static_cast<int>(width) - 1);
   for (int x = x1; x <= x2; ++x) clipbot[static_cast<size_t>(x)] = cliptop[static_cast<size_t>(x)] = -2;
 
-  for (DrawSeg* ds = ds_p - 1; ds >= drawsegs; --ds) {
-    if (ds->x1 > x2 || ds->x2 < x1 || (!ds->silhouette && ds->maskedtexturecol == DS_NONE)) continue;
-    const int r1 = std::max(ds->x1, x1), r2 = std::min(ds->x2, x2);
-    const Fixed lowscale = std::min(ds->scale1, ds->scale2), scale = std::max(ds->scale1, ds->scale2);
-    if (scale < spr->scale || (lowscale < spr->scale && !R_PointOnSegSide(spr->gx, spr->gy, ds->curline))) continue;
-    int silhouette = ds->silhouette;
-    if (spr->gz >= ds->bsilheight) silhouette &= ~SIL_BOTTOM;
-    if (spr->gzt <= ds->tsilheight) silhouette &= ~SIL_TOP;
-    const int16_t* bottom = (silhouette & SIL_BOTTOM) ? R_DrawSegColumns(ds, ds->sprbottomclip) : nullptr;
-    const int16_t* top = (silhouette & SIL_TOP) ? R_DrawSegColumns(ds, ds->sprtopclip) : nullptr;
-    for (int r = r1; r <= r2; ++r) {
-      if (bottom && clipbot[static_cast<size_t>(r)] == -2) clipbot[static_cast<size_t>(r)] = bottom[r - ds->x1];
-      if (top && cliptop[static_cast<size_t>(r)] == -2) cliptop[static_cast<size_t>(r)] = top[r - ds->x1];
+  if (clipbinsfrom != drawsegs || clipbinsto != ds_p) buildClipBins();
+  for (int b = x1 / clipbinwidth; b <= std::min(x2 / clipbinwidth, CLIPBINS - 1); ++b) {
+    const int bx1 = std::max(x1, b * clipbinwidth);
+    const int bx2 = b == CLIPBINS - 1 ? x2 : std::min(x2, (b + 1) * clipbinwidth - 1);
+    for (const ClipEntry& e : clipbins[b]) {
+      if (e.x1 > bx2 || e.x2 < bx1 || e.scale < spr->scale) continue;
+      const DrawSeg* ds = drawsegs + e.index;
+      if (!ds->silhouette && ds->maskedtexturecol == DS_NONE) continue;
+      if (e.lowscale < spr->scale && !R_PointOnSegSide(spr->gx, spr->gy, ds->curline)) continue;
+      const int r1 = std::max(e.x1, bx1), r2 = std::min(e.x2, bx2);
+      int silhouette = ds->silhouette;
+      if (spr->gz >= ds->bsilheight) silhouette &= ~SIL_BOTTOM;
+      if (spr->gzt <= ds->tsilheight) silhouette &= ~SIL_TOP;
+      const int16_t* bottom = (silhouette & SIL_BOTTOM) ? R_DrawSegColumns(ds, ds->sprbottomclip) : nullptr;
+      const int16_t* top = (silhouette & SIL_TOP) ? R_DrawSegColumns(ds, ds->sprtopclip) : nullptr;
+      for (int r = r1; r <= r2; ++r) {
+        if (bottom && clipbot[static_cast<size_t>(r)] == -2) clipbot[static_cast<size_t>(r)] = bottom[r - ds->x1];
+        if (top && cliptop[static_cast<size_t>(r)] == -2) cliptop[static_cast<size_t>(r)] = top[r - ds->x1];
+      }
     }
   }
 
