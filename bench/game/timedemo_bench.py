@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The timed demo of the real program on the sample's first level and on
+the benchmark map, at 320x200 and 1280x1024: frames, seconds and frames per
+second as "stopdemo" reports them. Run it under a display (xvfb-run):
+
+  xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/game/timedemo_bench.py build-rel
+
+The build directory holds vantor, vantorsample.wad and mkbigmap (a release
+build with VANTOR_BENCH off has them all). The level starts and settles for
+a second; then "timedemo" draws and presents frames as fast as the program
+can for a fixed number of frames (the console's "wait" counts one per pass
+while a demo is timed) and "stopdemo" prints the speed. Nothing is played
+back and nobody moves: the game keeps the clock's pace, so a faster build
+sees a few more frames of the same idle level. Each case runs several
+times; the table gives the median and the spread.
+
+  --runs N      runs per case (default 5)
+  --frames N    frames timed per run (default 700)
+  --only NAME   one scene: sample or bigmap
+"""
+
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+SIZES = [(320, 200), (1280, 1024)]
+RESULT = re.compile(r"timed (\d+) gametics in (\d+) realtics\s+([0-9.]+) secondes, ([0-9.]+) avg fps")
+
+
+def timed_run(build, scene, width, height, frames, work):
+    with open(os.path.join(work, "autoexec.cfg"), "w") as f:
+        f.write(f"wait 35\ntimedemo bench\nwait {frames}\nstopdemo\nwait 2\nquit\n")
+    args = [os.path.join(build, "vantor"), "-iwad", os.path.join(build, "vantorsample.wad"),
+            "-width", str(width), "-height", str(height), "-nosound", "-nomusic"]
+    if scene == "sample":
+        args += ["-warp", "1", "1"]
+    else:
+        args += ["-file", os.path.join(work, "big.wad"), "-warp", "1", "9"]
+    env = dict(os.environ, HOME=work)
+    out = subprocess.run(args, cwd=work, env=env, capture_output=True, text=True, timeout=600)
+    m = RESULT.search(out.stdout)
+    if not m:
+        sys.exit(f"no timed demo result for {scene} {width}x{height}:\n{out.stdout[-2000:]}\n{out.stderr[-2000:]}")
+    seconds, fps = float(m[3]), float(m[4])
+    return round(fps * seconds), seconds, fps
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--frames", type=int, default=700)
+    ap.add_argument("--only", choices=["sample", "bigmap"])
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+    if not os.environ.get("DISPLAY"):
+        sys.exit("timedemo_bench: needs a display (run under xvfb-run)")
+    work = tempfile.mkdtemp(prefix="vantor-timedemo-")
+    subprocess.run([os.path.join(build, "mkbigmap"), os.path.join(work, "big.wad"), "E1M9"], check=True,
+                   stdout=subprocess.DEVNULL)
+    scenes = [a.only] if a.only else ["sample", "bigmap"]
+    print(f"| scene | size | frames | seconds | fps (median of {a.runs}) | fps range |")
+    print("|---|---|---:|---:|---:|---|")
+    for scene in scenes:
+        for width, height in SIZES:
+            runs = [timed_run(build, scene, width, height, a.frames, work) for _ in range(a.runs)]
+            fps = [r[2] for r in runs]
+            med = statistics.median(fps)
+            frames = statistics.median(r[0] for r in runs)
+            seconds = statistics.median(r[1] for r in runs)
+            print(f"| {scene} | {width}x{height} | {frames:.0f} | {seconds:.2f} | {med:.1f} | "
+                  f"{min(fps):.1f}-{max(fps):.1f} |", flush=True)
+
+
+if __name__ == "__main__":
+    main()
