@@ -5,10 +5,12 @@
 //   BM_PresentSynced     the same, waiting until the display has copied it
 //   BM_PresentStill      the same frame again (menus, pause, pages)
 //   BM_LibraryConversion the library converting an 8-bit screen itself, one
-//                        line update per line (the way frames went before)
+//                        line update per line (the way frames went before),
+//                        and BM_LibraryConversionSynced waiting as above
 //   BM_DisplayCopy       a bare shared-memory image put of the frame's size
 //                        and the wait for it: what no path can go below
-// The label tells the screen's depth and whether the display shares memory.
+// Times are wall-clock times. The label tells the screen's depth and
+// whether the display shares memory.
 // Needs a display as large as the largest mode:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/i_video_bench
 #include <benchmark/benchmark.h>
@@ -128,6 +130,7 @@ void BM_PresentStill(benchmark::State& state) {
   state.SetLabel(label());
 }
 
+template <bool synced>
 void BM_LibraryConversion(benchmark::State& state) {
   int w, h;
   if (!setMode(state, w, h)) return;
@@ -149,6 +152,7 @@ void BM_LibraryConversion(benchmark::State& state) {
                   static_cast<size_t>(w));
     bmp_unwrite_line(screen);
     release_screen();
+    if (synced) waitForDisplay();
   }
   waitForDisplay();
   perPixel(state, w, h);
@@ -210,12 +214,14 @@ void BM_Fill(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
 }
 
-#define MODES ->Args({320, 200})->Args({640, 400})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)
+#define MODES \
+  ->Args({320, 200})->Args({640, 400})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime()
 BENCHMARK(BM_Fill) MODES;
 BENCHMARK(BM_Present) MODES;
 BENCHMARK(BM_PresentSynced) MODES;
 BENCHMARK(BM_PresentStill) MODES;
-BENCHMARK(BM_LibraryConversion) MODES;
+BENCHMARK(BM_LibraryConversion<false>) MODES;
+BENCHMARK(BM_LibraryConversion<true>)->Name("BM_LibraryConversionSynced") MODES;
 BENCHMARK(BM_DisplayCopy) MODES;
 
 }  // namespace
