@@ -467,7 +467,9 @@ void R_StoreWallRange(int start, int stop) {
   sidedef = curline->sidedef;
   linedef = curline->linedef;
   if (!sidedef || !linedef) return;
-  linedef->flags |= ML_MAPPED;  // seen: the overhead map shows it
+  // Seen: the overhead map shows it. Written only once, so that a view of
+  // thousands of lines leaves them clean in the cache.
+  if (!(linedef->flags & ML_MAPPED)) linedef->flags |= ML_MAPPED;
 
   rw_normalangle = curline->angle + ANG90;
   Angle offsetangle = rw_normalangle - rw_angle1;

@@ -17,7 +17,10 @@ enum { SIL_NONE = 0, SIL_BOTTOM = 1, SIL_TOP = 2, SIL_BOTH = 3 };
 // column), or none. Indices stay valid when the openings array grows.
 enum : int32_t { DS_NONE = -1, DS_SCREENHEIGHT = -2, DS_NEGONE = -3 };
 
-struct DrawSeg {
+// What every wall writes and every sprite reads comes first, in one cache
+// line; the 3D-floor lists, seldom used, after it. A large view has
+// thousands of drawsegs.
+struct alignas(64) DrawSeg {
   Seg* curline;
   int x1, x2;
   Fixed scale1, scale2, scalestep;
@@ -27,12 +30,12 @@ struct DrawSeg {
   int32_t sprtopclip;
   int32_t sprbottomclip;
   int32_t maskedtexturecol;
-  Visplane* ffloorplanes[MAXFFLOORS];
   int numffloorplanes;
-  FakeFloor* thicksides[MAXFFLOORS];
   int numthicksides;
   int32_t thicksidecol;
   int32_t* frontscale;  // one entry per screen column
+  Visplane* ffloorplanes[MAXFFLOORS];
+  FakeFloor* thicksides[MAXFFLOORS];
 };
 
 extern DrawSeg* drawsegs;
