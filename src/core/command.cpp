@@ -49,7 +49,10 @@ static int32_t TextToFixed(const char* text) {
 // Pending text from `com_head` on. Text queued by COM_BufAddText and
 // COM_BufInsertText is bounded by COM_BUFSIZE; script files and alias texts
 // go in front without that bound (their growth is bounded per pass below),
-// so a configuration of any size runs whole.
+// so a configuration of any size runs whole. The bytes before `com_head`
+// are free room: text put in front of the pending text is copied into it,
+// so an alias expanding thousands of times does not move all the pending
+// text each time.
 static std::string com_text;
 static size_t com_head = 0;
 static bool com_initialised = false;
@@ -75,12 +78,6 @@ static bool com_expansion_reported = false;
 
 static size_t PendingBytes() { return com_text.size() - com_head; }
 
-static void CompactBuffer() {
-  if (com_head == 0) return;
-  com_text.erase(0, com_head);
-  com_head = 0;
-}
-
 void COM_BufAddText(const char* text) {
   if (!text) return;
   const size_t length = std::strlen(text);
@@ -93,8 +90,18 @@ void COM_BufAddText(const char* text) {
 
 // Puts text in front of the pending text with no bound on its size.
 static void InsertUnbounded(std::string_view text) {
-  CompactBuffer();
-  com_text.insert(0, text.data(), text.size());
+  if (text.size() > com_head) {
+    // Room for this text and as much again as is pending, so that a run of
+    // small insertions moves the pending text once per doubling.
+    const size_t pending = PendingBytes();
+    const size_t room = text.size() + (pending > 256 ? pending : 256);
+    std::string grown(room + pending, '\0');
+    std::memcpy(grown.data() + room, com_text.data() + com_head, pending);
+    com_text.swap(grown);
+    com_head = room;
+  }
+  com_head -= text.size();
+  std::memcpy(com_text.data() + com_head, text.data(), text.size());
 }
 
 void COM_BufInsertText(const char* text) {
@@ -135,8 +142,8 @@ static std::string CutLine() {
   if (com_head == com_text.size()) {
     com_text.clear();
     com_head = 0;
-  } else if (com_head > 65536 && com_head > com_text.size() / 2) {
-    CompactBuffer();
+    // A large script run leaves its room behind: give it back.
+    if (com_text.capacity() > 4 * COM_BUFSIZE) std::string().swap(com_text);
   }
   return line;
 }
@@ -407,9 +414,13 @@ static void COM_Exec_f() {
     CONS_Printf("couldn't execute file %s%s\n", COM_Argv(1), why);
     return;
   }
-  CONS_Printf("executing %s\n", COM_Argv(1));
+  COM_ExecText(COM_Argv(1), text);
+}
+
+void COM_ExecText(const char* name, std::string_view text) {
+  CONS_Printf("executing %s\n", name ? name : "");
   // The line end keeps the file's last line apart from the pending text.
-  text += '\n';
+  InsertUnbounded("\n");
   InsertUnbounded(text);
 }
 
@@ -476,15 +487,20 @@ bool COM_QuoteText(const char* text, char* out, size_t size) {
   if (!out || size == 0) return false;
   out[0] = '\0';
   if (!text) text = "";
-  std::string quoted = "\"";
+  // Room for the closing quote and the terminator is kept at every step.
+  size_t at = 0;
+  if (size < 3) return false;
+  out[at++] = '"';
   for (const char* p = text; *p; ++p) {
-    if (*p == '\n' || *p == '\r') return false;
-    if (*p == '"' || *p == '\\') quoted += '\\';
-    quoted += *p;
+    if (*p == '\n' || *p == '\r' || at + 3 + (*p == '"' || *p == '\\') > size) {
+      out[0] = '\0';
+      return false;
+    }
+    if (*p == '"' || *p == '\\') out[at++] = '\\';
+    out[at++] = *p;
   }
-  quoted += '"';
-  if (quoted.size() >= size) return false;
-  std::memcpy(out, quoted.c_str(), quoted.size() + 1);
+  out[at++] = '"';
+  out[at] = '\0';
   return true;
 }
 

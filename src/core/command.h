@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 // ---- Commands -------------------------------------------------------------
 
@@ -45,6 +46,10 @@ void COM_BufAddText(const char* text);
 void COM_BufInsertText(const char* text);
 // Runs the pending lines until the buffer is empty or a "wait" stops it.
 void COM_BufExecute();
+// Puts the whole text of a script file in front of the pending text, as
+// "exec" does once it has read the file; `name` is the file the messages
+// name. A script is not bounded by COM_BUFSIZE.
+void COM_ExecText(const char* name, std::string_view text);
 
 // Arguments of the line being run (the command name is argument 0).
 int COM_Argc();

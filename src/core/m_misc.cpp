@@ -259,6 +259,15 @@ void M_FirstLoadConfig() {
   CONS_Printf("M_FirstLoadConfig: Using configuration file \"%s\"\n", configfile);
 }
 
+bool M_WriteConfig(FILE* file) {
+  std::fprintf(file, "// Vantor Configuration File (Version %i.%i%c \"%s\"; Tarnel Version %i.%i)\n", 1, 0,
+               'a', "Roasted Parsnip", 2, 0);
+  std::fprintf(file, "// See %s for more details.\n", "README.md");
+  CV_SaveVariables(file);
+  G_SaveKeySetting(file);
+  return std::ferror(file) == 0;
+}
+
 void M_SaveConfig(const char* path) {
   const char* target = path ? path : configfile;
   if (path && std::strlen(path) >= sizeof configfile) {
@@ -271,12 +280,7 @@ void M_SaveConfig(const char* path) {
     return;
   }
   if (path) g_strlcpy(configfile, path, sizeof configfile);
-  std::fprintf(file, "// Vantor Configuration File (Version %i.%i%c \"%s\"; Tarnel Version %i.%i)\n", 1, 0,
-               'a', "Roasted Parsnip", 2, 0);
-  std::fprintf(file, "// See %s for more details.\n", "README.md");
-  CV_SaveVariables(file);
-  G_SaveKeySetting(file);
-  const bool failed = std::ferror(file) != 0;
+  const bool failed = !M_WriteConfig(file);
   if (std::fclose(file) != 0 || failed) {
     CONS_Printf("Couldn't save game config file %s\n", configfile);
     return;

@@ -22,6 +22,9 @@ void M_FirstLoadConfig();
 // Writes the configuration to `path` (which becomes the current file) or,
 // with NULL, to the current file.
 void M_SaveConfig(const char* path);
+// Writes what M_SaveConfig saves (the heading, the saved variables and the
+// key bindings) to an open stream; false when writing failed.
+bool M_WriteConfig(FILE* file);
 
 // Handlers of "saveconfig", "loadconfig" and "changeconfig".
 void Command_SaveConfig_f();

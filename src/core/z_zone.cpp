@@ -59,6 +59,31 @@ int ZP_FindPointerForPartition(ZoneHeader* zone, const void* block) {
   return -1;
 }
 
+// Records are moved through a scratch array with two plain copies rather
+// than one overlapping move: the sanitized test builds' overlapping move
+// copies byte by byte, and a level set-up splits and merges records
+// thousands of times. The scratch array only grows; when it cannot, the
+// overlapping move does the work.
+ZonePartition* scratch = nullptr;
+size_t scratchCapacity = 0;
+
+void moveRecords(ZonePartition* to, const ZonePartition* from, size_t count) {
+  if (count == 0 || to == from) return;
+  if (count > scratchCapacity) {
+    const size_t want = std::max<size_t>(count, 2 * scratchCapacity);
+    if (auto* grown = static_cast<ZonePartition*>(realloc(scratch, want * sizeof(ZonePartition)))) {
+      scratch = grown;
+      scratchCapacity = want;
+    }
+  }
+  if (count > scratchCapacity) {
+    memmove(to, from, count * sizeof(ZonePartition));
+    return;
+  }
+  memcpy(scratch, from, count * sizeof(ZonePartition));
+  memcpy(to, scratch, count * sizeof(ZonePartition));
+}
+
 // Makes room for one more record, growing the array before it is full.
 void ZP_ReservePartition(ZoneHeader* zone) {
   if (zone->numpartitions + PARTITION_SLACK < zone->capacity) return;
@@ -82,7 +107,7 @@ void ZP_PartitionSplit(ZoneHeader* zone, uint32_t index, uint32_t split) {
   ZonePartition* parts = zone->partitions;
   const uint32_t first = parts[index].first;
   const uint32_t end = parts[index].end;
-  memmove(&parts[index + 1], &parts[index], (zone->numpartitions - index) * sizeof(ZonePartition));
+  moveRecords(&parts[index + 1], &parts[index], zone->numpartitions - index);
   zone->numpartitions++;
   parts[index] = ZonePartition{};
   parts[index].first = first;
@@ -117,7 +142,7 @@ int ZP_FreePartitionInZone(ZoneHeader* zone, uint32_t index, uint32_t* merged) {
   parts[lo].count = parts[lo].end - parts[lo].first;
   const uint32_t absorbed = hi - lo;
   if (absorbed) {
-    memmove(&parts[lo + 1], &parts[hi + 1], (zone->numpartitions - hi - 1) * sizeof(ZonePartition));
+    moveRecords(&parts[lo + 1], &parts[hi + 1], zone->numpartitions - hi - 1);
     zone->numpartitions -= absorbed;
     memset(&parts[zone->numpartitions], 0, absorbed * sizeof(ZonePartition));
   }

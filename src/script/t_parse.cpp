@@ -39,6 +39,7 @@ char* parse_end;
 int run_depth;
 char* tokenbuffer;
 char* tokenend;
+int64_t statement_budget = T_STATEMENTBUDGET;
 
 namespace {
 
@@ -169,7 +170,7 @@ void parse_data(char* start, char* end) {
     if (killscript) break;
     // A long statement costs more than a short one.
     statements_run += 1 + static_cast<int64_t>(reinterpret_cast<uintptr_t>(rover) - reinterpret_cast<uintptr_t>(before)) / 256;
-    if (statements_run > T_STATEMENTBUDGET) {
+    if (statements_run > statement_budget) {
       script_error("runaway script\n");
       break;
     }

@@ -15,6 +15,9 @@ constexpr int T_MAXARGS = 128;
 // runaway; nested runs share the budget of the run that started them. A
 // hostile loop then holds the game up for a fraction of a second at most.
 constexpr int64_t T_STATEMENTBUDGET = 250000;
+// The budget in force: T_STATEMENTBUDGET. A fuzzing harness lowers it so
+// that its runaway inputs end sooner; the game never changes it.
+extern int64_t statement_budget;
 
 enum : int32_t { tt_name = 0, tt_number = 1, tt_operator = 2, tt_string = 3, tt_unset = 4, tt_function = 5 };
 

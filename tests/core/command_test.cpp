@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,51 @@ TEST_F(Commands, ExecRunsFilesOfAnySize) {
   capture.clear();
   Run("exec");
   EXPECT_EQ(capture.text(), "exec <filename> : run a script file\n");
+}
+
+TEST_F(Commands, ScriptTextGoesBeforeThePendingLines) {
+  harness::ConsoleCapture capture;
+  runs.clear();
+  COM_BufAddText("rec pending\n");
+  // Its last line has no end: it still stays apart from the pending line.
+  COM_ExecText("given.cfg", "rec a;rec b\nrec c");
+  COM_BufExecute();
+  EXPECT_EQ(runs, (std::vector<Args>{{"rec", "a"}, {"rec", "b"}, {"rec", "c"}, {"rec", "pending"}}));
+  EXPECT_EQ(capture.text(), "executing given.cfg\n");
+}
+
+TEST_F(Commands, ManyInsertionsKeepTheirOrder) {
+  // A chain of aliases, each putting a longer text in front of what is
+  // pending than the line it replaces, behind a long pending text.
+  std::string pending;
+  for (int i = 0; i < 200; ++i)
+    Run("alias a" + std::to_string(i) + " \"rec " + std::to_string(i) + std::string(40, ' ') + ";a" +
+        std::to_string(i + 1) + "\"");
+  for (int i = 0; i < 100; ++i) pending += "rec p" + std::to_string(i) + ";";
+  const auto got = Run("a0;" + pending);
+  ASSERT_EQ(got.size(), 300u);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(got[i], (Args{"rec", std::to_string(i)}));
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(got[200 + i], (Args{"rec", "p" + std::to_string(i)}));
+}
+
+TEST_F(Commands, QuotingFitsTheGivenRoomOrRefuses) {
+  struct Case {
+    const char* text;
+    size_t size;
+    const char* quoted;  // NULL when refused
+  } cases[] = {
+      {"abc", 6, "\"abc\""},     {"abc", 5, nullptr},          {"", 3, "\"\""},
+      {"", 2, nullptr},          {"a\"b", 7, "\"a\\\"b\""}, {"a\"b", 6, nullptr},
+      {"back\\", 9, "\"back\\\\\""}, {"two\nlines", 64, nullptr}, {"cr\r", 64, nullptr},
+  };
+  for (const Case& c : cases) {
+    char out[64];
+    std::memset(out, 'x', sizeof out);
+    const bool fits = COM_QuoteText(c.text, out, c.size);
+    EXPECT_EQ(fits, c.quoted != nullptr) << c.text << " in " << c.size;
+    EXPECT_STREQ(out, c.quoted ? c.quoted : "") << c.text << " in " << c.size;
+    if (c.size < sizeof out) EXPECT_EQ(out[c.size], 'x') << "written past the room";
+  }
 }
 
 TEST_F(Commands, ScriptThatRunsItselfIsCutOff) {

@@ -1,7 +1,9 @@
-// A configuration file of any content as the start-up reads it: chosen with
-// "-config", executed through the command buffer, its variable settings and
-// key bindings applied, then saved and executed again. Nothing may crash,
-// read out of bounds, hang or stop the program.
+// A configuration file of any content as the start-up reads it: its text
+// executed through the command buffer as "exec" puts it there, its variable
+// settings and key bindings applied, then saved and executed again. Nothing
+// may crash, read out of bounds, hang or stop the program. The files
+// themselves (choosing the one "-config" names, reading it, saving) are
+// gone through once before the first input.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -36,7 +38,7 @@ ConsoleVariable cv_mf_float = {"mf_float", "1.5", CV_SAVE | CV_FLOAT, nullptr, n
 ConsoleVariable cv_mf_onoff = {"mf_onoff", "On", CV_SAVE, CV_OnOff, nullptr};
 ConsoleVariable cv_mf_yesno = {"mf_yesno", "No", CV_SAVE, CV_YesNo, nullptr};
 
-std::string dir, path, saved, again, changed;
+std::string dir, path, saved;
 // The lines of the configuration saved before any input.
 std::unordered_set<std::string> baseLines;
 
@@ -49,6 +51,20 @@ std::string ReadAll(const std::string& file) {
   std::fclose(f);
   return text;
 }
+
+// What M_SaveConfig would write, kept in memory.
+std::string Saved() {
+  char* bytes = nullptr;
+  size_t length = 0;
+  FILE* f = open_memstream(&bytes, &length);
+  if (!f) std::abort();
+  const bool written = M_WriteConfig(f);
+  if (std::fclose(f) != 0 || !written) std::abort();
+  std::string text(bytes, length);
+  std::free(bytes);
+  return text;
+}
+
 std::vector<char*> argv;
 
 bool Init() {
@@ -62,8 +78,6 @@ bool Init() {
     COM_AddCommand(name, Command_Setcontrol_f);
   path = fuzzscratch::file("given.cfg");
   saved = fuzzscratch::file("saved.cfg");
-  again = fuzzscratch::file("again.cfg");
-  changed = fuzzscratch::file("changed.cfg");
   dir = fuzzscratch::dir();
   setenv("HOME", dir.c_str(), 1);
   static std::string words[] = {"prog", "-config", path};
@@ -88,26 +102,29 @@ void splitLines(const std::string& text, Take take) {
   }
 }
 
-void LoadConfig(const std::string& text) {
-  if (!fuzzscratch::write(path, text.data(), text.size())) std::abort();
+// Every saved line is a plain setting whose effect depends on its text
+// alone, so a line that the configuration saved before any input holds
+// too (and that read back to itself then, checked here once) sets what is
+// already set: reading back only the other lines is the same check. This
+// first round goes through the files, as the program reads and saves them;
+// the inputs' rounds read and write the same texts in memory.
+void SaveBaseLines() {
+  if (!fuzzscratch::write(path, "", 0)) std::abort();
   myargc = static_cast<int>(argv.size()) - 1;
   myargv = argv.data();
   M_FirstLoadConfig();
   Run();
-}
-
-// Every saved line is a plain setting whose effect depends on its text
-// alone, so a line that the configuration saved before any input holds
-// too (and that read back to itself then, checked here once) sets what is
-// already set: reading back only the other lines is the same check.
-void SaveBaseLines() {
-  LoadConfig("");
+  myargc = 0;
+  myargv = nullptr;
   M_SaveConfig(saved.c_str());
   const std::string base = ReadAll(saved);
+  if (base != Saved()) {
+    std::fprintf(stderr, "the saved configuration file differs from the written text\n");
+    std::abort();
+  }
   COM_BufAddText(("exec " + saved + "\n").c_str());
   Run();
-  M_SaveConfig(again.c_str());
-  if (ReadAll(again) != base) {
+  if (Saved() != base) {
     std::fprintf(stderr, "the first saved configuration reads back differently\n");
     std::abort();
   }
@@ -124,23 +141,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // "exec" would read other files of the machine: keep it out of the text.
   std::string text(reinterpret_cast<const char*>(data), size);
   for (size_t at = 0; (at = text.find("exec", at)) != std::string::npos;) text[at] = 'E';
-  LoadConfig(text);
+  // As the start-up reads the file "-config" names.
+  G_Controldefault();
+  COM_ExecText(path.c_str(), text);
+  Run();
   // What was read is written back, and reading that gives the same file.
-  M_SaveConfig(saved.c_str());
-  const std::string written = ReadAll(saved);
+  const std::string written = Saved();
   std::string differing;
   splitLines(written, [&](const std::string& line) {
     if (!baseLines.count(line)) differing += line;
   });
-  if (!fuzzscratch::write(changed, differing.data(), differing.size())) std::abort();
-  COM_BufAddText(("exec " + changed + "\n").c_str());
+  COM_ExecText(saved.c_str(), differing);
   Run();
-  M_SaveConfig(again.c_str());
-  if (written != ReadAll(again)) {
+  if (written != Saved()) {
     std::fprintf(stderr, "a saved configuration reads back differently\n");
     std::abort();
   }
-  myargc = 0;
-  myargv = nullptr;
   return 0;
 }

@@ -1,8 +1,11 @@
 // Drawing whole maps: the input holds an eye (x, y, z and angle as four
 // little-endian 16-bit values) and then the ten map lumps (THINGS to
 // BLOCKMAP), each as a 32-bit length and its bytes. Every map the level
-// loader accepts is drawn from that eye and from each vertex; nothing may
-// crash, read out of bounds or hang, whatever the geometry.
+// loader accepts is drawn from that eye and from its first four vertices;
+// nothing may crash, read out of bounds or hang, whatever the geometry. The
+// view is a window of half the screen's width, as a player's smaller view
+// size gives it: the drawing takes the same paths at any size, and a
+// quarter of the columns and spans leaves time for more maps.
 #include <unistd.h>
 
 #include <cstdint>
@@ -83,7 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   R_ReclassBuffers(320, 200);
   colfunc = basecolfunc = R_DrawColumn_8;
   spanfunc = basespanfunc = R_DrawSpan_8;
-  cv_viewsize.value = 11;
+  cv_viewsize.value = 5;
   return 0;
 }
 

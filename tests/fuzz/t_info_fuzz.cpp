@@ -1,8 +1,12 @@
 // Level information and level scripts from a map's marker lump: the input
 // is the marker's text. The level is set up, its scripts preprocessed and
-// run with their statement budget, children started and waits resumed. A
-// malformed text may end in a fatal error, never in a crash or a hang.
+// run with a statement budget, children started and waits resumed. A
+// malformed text may end in a fatal error, never in a crash or a hang. The
+// budget is lowered to 5,000 statements a run: a runaway input ends the
+// same way after a fiftieth of the work (the script tests end one at the
+// game's own budget).
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unistd.h>
 
@@ -13,7 +17,9 @@
 #include "mapwriter.h"
 #include "platform/i_system.h"
 #include "play/p_setup.h"
+#include "script/t_parse.h"
 #include "script/t_script.h"
+#include "scratch.h"
 
 namespace {
 
@@ -42,22 +48,30 @@ wadwriter::Map room() {
   return m;
 }
 
+// The room's lumps, built once: only the marker's text changes.
+const wadwriter::MapLumps& roomLumps() {
+  static const wadwriter::MapLumps lumps = wadwriter::buildMapLumps(room());
+  return lumps;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::freopen("/dev/null", "w", stdout);
   I_SetErrorHook(throwFatal);
   Z_Init();
   gamemode = 2;
   COM_Init();
   T_Init();
   T_AddCommands();
-  archivePath = "/tmp/t_info_fuzz_" + std::to_string(getpid()) + ".wad";
+  statement_budget = 5000;
+  archivePath = fuzzscratch::file("level.wad");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wadwriter::Archive a = resources();
-  wadwriter::addMap(a, "MAP01", room(), std::string_view(reinterpret_cast<const char*>(data), size));
+  wadwriter::addMapLumps(a, "MAP01", roomLumps(), std::string_view(reinterpret_cast<const char*>(data), size));
   if (!a.write(archivePath)) return 0;
   W_Shutdown();
   COM_TestReset();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -397,8 +398,14 @@ TEST_F(ScriptTest, HubVariablesKeepTheirValueAcrossLevels) {
 // ---- Hostile scripts: each ends cleanly and leaves the game going. ----
 
 TEST_F(ScriptTest, RunawayLoopsEndWithAReport) {
+  // The game's own budget, not a lowered one, ends the loop: each round
+  // costs a few statements, so it ran tens of thousands of rounds.
+  ASSERT_EQ(statement_budget, T_STATEMENTBUDGET);
   std::string out = run("int i = 0; while (1) { i++; }");
   EXPECT_NE(out.find("global, 1: runaway script\n"), std::string::npos);
+  const int rounds = std::atoi(value("i").c_str());
+  EXPECT_GT(rounds, T_STATEMENTBUDGET / 4);
+  EXPECT_LT(rounds, T_STATEMENTBUDGET);
   run("script 1 { l: goto(l); } startscript(1);");
   harness::ConsoleCapture capture;
   T_DelayedScripts();
