@@ -496,10 +496,10 @@ void R_InitTables() {}
 void R_Init() {
   if (devparm) CONS_Printf("\nR_InitData");
   R_InitData();
+  // The angle and trigonometry tables are built in: these two steps are
+  // only announced.
   if (devparm) CONS_Printf("\nR_InitPointToAngle");
-  R_InitPointToAngle();
   if (devparm) CONS_Printf("\nR_InitTables");
-  R_InitTables();
   R_InitViewBorder();
   setsizeneeded = 1;
   if (devparm) CONS_Printf("\nR_InitPlanes");
