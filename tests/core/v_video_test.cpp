@@ -17,6 +17,7 @@
 #include "platform/i_util.h"
 #include "render/r_draw.h"
 #include "core/w_wad.h"
+#include "core/w_wadex.h"
 #include "core/z_zone.h"
 #include "render/r_data.h"
 #include "render/screen.h"
@@ -625,6 +626,10 @@ TEST(Palette, CopySurvivesMemoryPressureOnItsSource) {
   if (!l_MainZone) l_MainZone = ZP_NewZone(32 << 20);
   W_Shutdown();
   if (pLocalPalette) Z_Free(pLocalPalette);
+  // The extended layer keeps a record of every file loaded; those made in
+  // the small zone go with it.
+  WXWad* before = l_FirstWAD;
+  while (before && before->next) before = before->next;
   ZoneHeader* saved = l_MainZone;
   l_MainZone = ZP_NewZone(48 * 1024);
   {
@@ -640,6 +645,7 @@ TEST(Palette, CopySurvivesMemoryPressureOnItsSource) {
     const Bytes base = wadwriter::makeBasePalette();
     for (int i = 0; i < 256; i++) ASSERT_EQ(pLocalPalette[i * 4 + 1], gammatable[0][base[i * 3 + 1]]) << i;
   }
+  while (WXWad* made = before ? before->next : l_FirstWAD) WX_UnLoadWAD(made);
   ZP_DeleteZone(l_MainZone);
   l_MainZone = saved;
   pLocalPalette = nullptr;

@@ -110,9 +110,10 @@ TEST_F(Profiles, WithOneProfileAPlayerTakesItAtOnce) {
     consoleplayer[0] = 0;
     M_ProfilePrompt(0);
     EXPECT_EQ(players[0].profile, nullptr);
-    CV_Set(&cv_prof_ingamechooser, "alice");
+    Profile* other = PROF_GetNumber(1);
+    CV_Set(&cv_prof_ingamechooser, other->name);
     M_ProfAccept(0);
-    EXPECT_EQ(players[0].profile, PROF_FindProfile("alice"));
+    EXPECT_EQ(players[0].profile, other);
     return;
   }
   players[0].profile = nullptr;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -547,23 +549,29 @@ TEST_F(SpriteScene, TheWeaponSitsWhereTheViewSizeAndSplitScreenPutIt) {
   }
 }
 
-struct SpriteDefsLast : SpriteDefs {};
+struct SpriteDefsFatal : SpriteDefs {};
 
-// Last: the archive it loads stays for the rest of the program.
-TEST_F(SpriteDefsLast, ARotatedFrameMissingAViewIsFatal) {
-  wadwriter::Archive a;
-  a.marker("S_START");
-  a.add("HEADA1", wadwriter::makeSolidPatch(8, 8, 1));
-  a.add("HEADA2A8", wadwriter::makeSolidPatch(8, 8, 1));
-  a.marker("S_END");
-  loadArchive(a, "norotations");
-  harness::FatalTrap trap;
-  try {
-    initSprites();
-    FAIL() << "no fatal error";
-  } catch (const harness::FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("Sprite HEAD frame A is missing rotations"), std::string::npos) << e.what();
-  }
+// The archive it loads would stay for the rest of the program, so it is
+// loaded in a child process: the tests run after this one never see it.
+TEST_F(SpriteDefsFatal, ARotatedFrameMissingAViewIsFatal) {
+  EXPECT_EXIT(
+      {
+        wadwriter::Archive a;
+        a.marker("S_START");
+        a.add("HEADA1", wadwriter::makeSolidPatch(8, 8, 1));
+        a.add("HEADA2A8", wadwriter::makeSolidPatch(8, 8, 1));
+        a.marker("S_END");
+        loadArchive(a, "norotations");
+        harness::FatalTrap trap;
+        try {
+          initSprites();
+          std::fprintf(stderr, "no fatal error\n");
+        } catch (const harness::FatalError& e) {
+          std::fprintf(stderr, "fatal: %s\n", e.what());
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "fatal: .*Sprite HEAD frame A is missing rotations");
 }
 
 }  // namespace

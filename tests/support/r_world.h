@@ -118,11 +118,22 @@ struct World {
   std::vector<uint8_t> frame;
   MapObject body{};
 
+  // The memory screen and the players placed here are this world's: the
+  // next test finds graphics and player slots as they were before it.
+  int savedstarted = graphics_started;
+  std::vector<int32_t> savedingame{playeringame, playeringame + MAXPLAYERS};
+
   World() {
     loadFlatArchive();
     setTextures({});
     setColormap([](int, int c) { return static_cast<uint8_t>(c); });
   }
+  ~World() {
+    graphics_started = savedstarted;
+    std::copy(savedingame.begin(), savedingame.end(), playeringame);
+  }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
 
   // Light table n maps colour c to map(n, c); 34 tables.
   void setColormap(const std::function<uint8_t(int, int)>& map) {
