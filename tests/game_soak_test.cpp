@@ -6,10 +6,10 @@
 // after each level and the finale after the last, a saved game written
 // midway; then the same with four split-screen players. A level's exits are
 // shut while it is played and opened to leave it: the first player is put
-// before one and goes through. One tic per loop
-// step, as fast as it runs. Under the sanitizers nothing may fault; every
-// kept object pointer must point at a live object or one still held; zone
-// memory must not grow from one visit of a level to the next.
+// before one and goes through. One tic per loop step, as fast as it runs.
+// Under the sanitizers nothing may fault; every kept object pointer must
+// point at a live object or one still held; zone memory must not grow from
+// one visit of a level to the next.
 //
 // VANTOR_SOAK_TICS sets the tics per level (a short run by default). Each
 // test starts the program, so each runs in a process of its own (as ctest
@@ -210,7 +210,7 @@ void playTheEpisode(int tics, const std::string& savedir) {
     SCOPED_TRACE("E1M" + std::to_string(map));
     ASSERT_EQ(gamestate, GS_LEVEL);
     ASSERT_EQ(gamemap, map);
-    ASSERT_EQ(leveltime < 40, true) << "the level starts from its beginning";
+    ASSERT_LT(static_cast<int64_t>(leveltime), 40) << "the level starts from its beginning";
     checkMusic(("D_E1M" + std::to_string(map)).c_str());
     ShutExits exits;
     exits.keep();
