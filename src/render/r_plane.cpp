@@ -81,6 +81,19 @@ void releaseColumns(Visplane* pl) {
   std::memset(pl->top + from, 0xff, sizeof(uint16_t) * static_cast<size_t>(to - from + 1));
 }
 
+// The first column from x to last (at most last + 1) that is in use. A
+// plane of a large open view often spans most of the screen and uses few of
+// its columns, so the unused ones are skipped four at a time.
+int nextUsedColumn(const uint16_t* top, int x, int last) {
+  for (; x + 3 <= last; x += 4) {
+    uint64_t four;
+    std::memcpy(&four, top + x, sizeof four);
+    if (four != ~uint64_t{0}) break;
+  }
+  while (x <= last && top[x] == PLANE_UNUSED) ++x;
+  return x;
+}
+
 // The lookup of planes by their kind: a plane found again is the newest of
 // that kind, as the draw chains give it, since each chain puts the newest
 // first. Keyed on height, flat and light, so that the many heights of a
@@ -242,9 +255,7 @@ Visplane* R_CheckPlane(Visplane* pl, int start, int stop) {
     unionh = pl->maxx;
     intrh = stop;
   }
-  int x = intrl;
-  while (x <= intrh && pl->top[x] == PLANE_UNUSED) ++x;
-  if (x > intrh) {
+  if (nextUsedColumn(pl->top, intrl, intrh) > intrh) {
     pl->minx = unionl;
     pl->maxx = unionh;
     return pl;
@@ -373,9 +384,14 @@ void R_DrawSinglePlane(Visplane* pl, int fetchflat) {
   // Between two unused columns there is nothing to end or start: only the
   // columns at and after a used one are walked.
   const uint16_t* top = pl->top;
-  for (int x = pl->minx; x <= pl->maxx + 1; ++x) {
-    if (top[x - 1] == PLANE_UNUSED && top[x] == PLANE_UNUSED) continue;
+  const int end = pl->maxx + 1;
+  for (int x = pl->minx; x <= end;) {
+    if (top[x - 1] == PLANE_UNUSED && top[x] == PLANE_UNUSED) {
+      x = nextUsedColumn(top, x + 1, end);
+      continue;
+    }
     R_MakeSpans(x, top[x - 1], pl->bottom[x - 1], top[x], pl->bottom[x]);
+    ++x;
   }
 
   if (flatblock) Z_ChangeTag(flatblock, PU_CACHE);
