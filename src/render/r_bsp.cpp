@@ -563,6 +563,15 @@ void R_Subsector(int num) {
   Subsector* sub = &subsectors[num];
   Sector* realsector = sub->sector;
   if (!realsector) return;
+  // A large view walks thousands of subsectors whose lines lie all over
+  // memory: ask for the segs now, and for what they point to once they are
+  // in, so that the loads overlap the planes' set-up below.
+  const int first = sub->firstline;
+  int count = sub->numlines;
+  const bool segsinrange = first >= 0 && first < numsegs;
+  if (count > numsegs - first) count = numsegs - first;
+  if (segsinrange)
+    for (int i = 0; i < count; i += 2) __builtin_prefetch(&segs[first + i]);
 
   int floorlightlevel = 0;
   int ceilinglightlevel = 0;
@@ -614,10 +623,15 @@ void R_Subsector(int num) {
   R_AddSprites(realsector, frontsector->lightlevel);
 
   firstseg = nullptr;
-  const int first = sub->firstline;
-  int count = sub->numlines;
-  if (first < 0 || first >= numsegs) return;
-  if (count > numsegs - first) count = numsegs - first;
+  if (!segsinrange) return;
+  for (int i = 0; i < count; ++i) {
+    const Seg& seg = segs[first + i];
+    __builtin_prefetch(seg.v1);
+    __builtin_prefetch(seg.v2);
+    __builtin_prefetch(seg.linedef);
+    __builtin_prefetch(seg.sidedef);
+    __builtin_prefetch(seg.backsector);
+  }
   for (int i = 0; i < count; ++i) R_AddLine(&segs[first + i]);
 }
 

@@ -98,15 +98,18 @@ int nextUsedColumn(const uint16_t* top, int x, int last) {
 // that kind, as the draw chains give it, since each chain puts the newest
 // first. Keyed on height, flat and light, so that the many heights of a
 // large level spread over the table.
-constexpr int PLANEHASHSIZE = 1024;
+constexpr int PLANEHASHBITS = 10;
+constexpr int PLANEHASHSIZE = 1 << PLANEHASHBITS;
 Visplane* planehash[PLANEHASHSIZE];
 
 unsigned lookupHash(Fixed height, int picnum, int lightlevel) {
-  unsigned h = static_cast<unsigned>(height) * 0x9e3779b1u;
-  h ^= static_cast<unsigned>(picnum) * 0x85ebca6bu;
-  h ^= static_cast<unsigned>(lightlevel) * 0xc2b2ae35u;
-  h ^= h >> 15;
-  return h & (PLANEHASHSIZE - 1);
+  // Heights are whole units, mostly multiples of 8: their low bits are all
+  // zero, so the bucket comes from the top bits of a multiplied mix.
+  unsigned h = static_cast<unsigned>(height) * 0x9e3779b1u + static_cast<unsigned>(picnum) * 0x85ebca6bu +
+               static_cast<unsigned>(lightlevel) * 0xc2b2ae35u;
+  h ^= h >> 16;
+  h *= 0x7feb352du;
+  return h >> (32 - PLANEHASHBITS);
 }
 
 // The bucket of visplanes[] a plane is drawn from.
