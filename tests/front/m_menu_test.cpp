@@ -158,6 +158,7 @@ TEST_F(Menus, ItemsDrawInTheirColoursWithTheCursor) {
   itemOn = 2;
   skullAnimCounter = 1;  // the stars are shown
   CV_Set(&slider, "5");
+  CV_Set(&name, "ab");
   M_DrawGenericMenu();
   EXPECT_EQ(At(40, 20), 'G' + 11);   // greyed
   EXPECT_EQ(At(40, 30), 'L');        // the text itself

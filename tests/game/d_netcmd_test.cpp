@@ -358,6 +358,7 @@ TEST_F(Commands, ChangeActionsOfTheGameRules) {
 }
 
 TEST_F(Commands, FragTableInDeathmatch) {
+  for (int32_t& in : playeringame) in = 0;
   playeringame[0] = playeringame[2] = 1;
   g_strlcpy(player_names[0], "alpha", MAXPLAYERNAME);
   g_strlcpy(player_names[2], "gamma", MAXPLAYERNAME);
