@@ -65,6 +65,17 @@ int bufferwidth;
 // stops at the larger of this and numffloors.
 int ffmarked;
 
+std::vector<DrawSegBrief> briefstore;
+
+DrawSegBrief briefOf(const DrawSeg& ds) {
+  return {ds.x1,
+          ds.x2,
+          std::min(ds.scale1, ds.scale2),
+          std::max(ds.scale1, ds.scale2),
+          ds.silhouette != 0 || ds.maskedtexturecol != DS_NONE,
+          ds.numthicksides > 0 || ds.maskedtexturecol != DS_NONE || ds.numffloorplanes > 0};
+}
+
 int midtexture, toptexture, bottomtexture;
 Fixed worldtop, worldbottom, worldhigh, worldlow;
 Fixed pixhigh, pixlow, pixhighstep, pixlowstep;
@@ -714,10 +725,21 @@ void R_StoreWallRange(int start, int stop) {
     ds->silhouette |= SIL_BOTTOM;
     ds->bsilheight = sidedef->midtexture ? MAXINT : MININT;
   }
+  if (briefstore.size() == static_cast<size_t>(ds - drawsegs)) briefstore.push_back(briefOf(*ds));
   ++ds_p;
 }
 
+const DrawSegBrief* R_DrawSegBriefs() {
+  const size_t n = static_cast<size_t>(ds_p - drawsegs);
+  if (briefstore.size() != n) {
+    briefstore.clear();
+    for (const DrawSeg* ds = drawsegs; ds < ds_p; ++ds) briefstore.push_back(briefOf(*ds));
+  }
+  return briefstore.data();
+}
+
 void R_ClearDrawSegs() {
+  briefstore.clear();
   ds_p = drawsegs;
   firstseg = nullptr;
   firstnewseg = nullptr;

@@ -38,6 +38,19 @@ struct alignas(64) DrawSeg {
   FakeFloor* thicksides[MAXFFLOORS];
 };
 
+// One per drawseg of the view, in the same order: what the masked pass
+// looks at for every drawseg, packed so that it walks thousands of them
+// without touching each drawseg.
+struct DrawSegBrief {
+  int x1, x2;
+  Fixed lowscale, scale;  // the smaller and larger of scale1, scale2
+  bool clips;             // a silhouette or a masked middle: clips sprites
+  bool nodes;             // masked middle, 3D-floor sides or planes to draw
+};
+// The briefs of drawsegs .. ds_p; made again from the drawsegs when they
+// are out of step with them.
+const DrawSegBrief* R_DrawSegBriefs();
+
 extern DrawSeg* drawsegs;
 extern int maxdrawsegs;
 extern DrawSeg* ds_p;

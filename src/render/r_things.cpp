@@ -697,7 +697,9 @@ namespace {
 // The masked middles, 3D-floor sides and 3D-floor planes of every drawseg,
 // farthest drawseg first.
 void createDrawSegNodes() {
+  const DrawSegBrief* briefs = R_DrawSegBriefs();
   for (DrawSeg* ds = ds_p - 1; ds >= drawsegs; --ds) {
+    if (!briefs[ds - drawsegs].nodes) continue;
     for (int i = 0; i < ds->numthicksides; ++i) {
       if (!ds->thicksides[i]) continue;
       DrawNode* node = R_CreateDrawNode(&nodehead);
@@ -790,7 +792,7 @@ struct ClipEntry {
   Fixed lowscale, scale;
   int32_t index;  // into drawsegs
 };
-constexpr int CLIPBINS = 64;
+constexpr int CLIPBINS = 256;
 std::vector<ClipEntry> clipbins[CLIPBINS];
 int clipbinwidth;
 // The drawseg array the bins were made from; anything else rebuilds them.
@@ -799,16 +801,16 @@ const DrawSeg* clipbinsto;
 
 void buildClipBins() {
   const int width = std::max(viewwidth, 1);
-  clipbinwidth = (width + CLIPBINS - 1) / CLIPBINS;
+  clipbinwidth = std::max(2, (width + CLIPBINS - 1) / CLIPBINS);
   for (auto& bin : clipbins) bin.clear();
-  for (DrawSeg* ds = ds_p - 1; ds >= drawsegs; --ds) {
+  const DrawSegBrief* briefs = R_DrawSegBriefs();
+  for (int32_t i = static_cast<int32_t>(ds_p - drawsegs) - 1; i >= 0; --i) {
+    const DrawSegBrief& b = briefs[i];
     // Masked columns are only ever taken away while the masked pass runs.
-    if (!ds->silhouette && ds->maskedtexturecol == DS_NONE) continue;
-    if (ds->x2 < 0 || ds->x1 > ds->x2) continue;
-    const ClipEntry e{ds->x1, ds->x2, std::min(ds->scale1, ds->scale2), std::max(ds->scale1, ds->scale2),
-                      static_cast<int32_t>(ds - drawsegs)};
-    const int first = std::max(ds->x1, 0) / clipbinwidth;
-    const int last = std::min(ds->x2 / clipbinwidth, CLIPBINS - 1);
+    if (!b.clips || b.x2 < 0 || b.x1 > b.x2) continue;
+    const ClipEntry e{b.x1, b.x2, b.lowscale, b.scale, i};
+    const int first = std::max(b.x1, 0) / clipbinwidth;
+    const int last = std::min(b.x2 / clipbinwidth, CLIPBINS - 1);
     for (int b = first; b <= last; ++b) clipbins[b].push_back(e);
   }
   clipbinsfrom = drawsegs;
