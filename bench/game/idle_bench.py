@@ -11,7 +11,11 @@ Each scene runs twice, for a short and a long count of tics; the figures
 are the differences of the two runs, so start-up and shutdown fall out.
 With `perf` on the machine, the long run is also sampled, and the shares of
 ticking, drawing and presenting in the main loop give the loop's own
-overhead (everything else it spends). Build the program with optimisation
+overhead (everything else it spends), split into sleeping until the next
+tic (the system's cost of one wake-up a tic) and the rest. The library's
+own threads (its X input thread wakes about 1000 times a second) are
+reported on their own line: they are neither in the main thread's figures
+nor in the loop's overhead. Build the program with optimisation
 (RelWithDebInfo) for figures that mean something."""
 
 import os
@@ -78,11 +82,16 @@ def run(program, iwad, scene, tics, perf_out=None):
 
 def loop_shares(perf_data):
     """Samples of the main loop's iteration by what it was doing: the
-    frame's drawing, presenting it, ticking, and the rest (the loop's own
-    work: sleeping, polling, the clock, the command buffer). Presenting may
-    be a tail call of the drawing and show up beside it."""
+    frame's drawing, presenting it, ticking, sleeping until the next tic
+    (the system's own cost of a wake-up) and the rest of the loop's own
+    work (polling, the clock, the command buffer, the consoles' and menus'
+    tickers, music). Presenting may be a tail call of the drawing and show
+    up beside it. Loading the level and the quit that ends the run (saving
+    the configuration, closing the library) are no work of a tic: their
+    samples are left out."""
     script = subprocess.run(["perf", "script", "-i", perf_data], capture_output=True, text=True).stdout
-    counts = {"drawing": 0, "presenting": 0, "ticking": 0, "other": 0}
+    counts = {"drawing": 0, "presenting": 0, "ticking": 0, "sleeping": 0, "other": 0}
+    others = {}
     for stack in script.split("\n\n"):
         frames = []
         for line in stack.strip().splitlines()[1:]:
@@ -92,15 +101,24 @@ def loop_shares(perf_data):
         if "D_BrakLoopIteration" not in frames:
             continue
         inner = frames[:frames.index("D_BrakLoopIteration")]
+        if "I_Quit" in inner or "G_DoLoadLevel" in inner:
+            continue
         if "I_FinishUpdate" in inner:
             counts["presenting"] += 1
         elif "D_Display" in inner:
             counts["drawing"] += 1
         elif "G_Ticker" in inner:
             counts["ticking"] += 1
+        elif "I_WaitVBL" in inner:
+            counts["sleeping"] += 1
         else:
             counts["other"] += 1
-    return counts
+            # Named by the outermost call under the iteration.
+            name = inner[-1] if inner else "D_BrakLoopIteration"
+            if name == "TryRunTics" and len(inner) > 1:
+                name = inner[-2]
+            others[name] = others.get(name, 0) + 1
+    return counts, others
 
 
 def main():
@@ -127,7 +145,7 @@ def main():
             data = tempfile.mktemp(prefix="vantor-idle-", suffix=".perf")
             try:
                 run(program, iwad, scene, LONG, perf_out=data)
-                counts = loop_shares(data)
+                counts, others = loop_shares(data)
             finally:
                 if os.path.exists(data):
                     os.remove(data)
@@ -136,9 +154,15 @@ def main():
                 print(f"{scene}: no samples in the main loop (no symbols?)")
                 continue
             ms = lambda part: per_tic_ms * counts[part] / loop
+            own = counts["sleeping"] + counts["other"]
             print(f"{scene}: main loop per tic: ticking {ms('ticking'):.3f} ms, drawing {ms('drawing'):.3f} ms, "
-                  f"presenting {ms('presenting'):.3f} ms, the loop's own work {ms('other'):.3f} ms "
-                  f"({100 * counts['other'] / loop:.1f} % of the loop's processor time, {loop} samples)")
+                  f"presenting {ms('presenting'):.3f} ms, the loop's own work {ms('sleeping') + ms('other'):.3f} ms "
+                  f"({100 * own / loop:.1f} % of the loop's processor time, {loop} samples)")
+            print(f"{scene}: the loop's own work: sleeping {ms('sleeping'):.3f} ms "
+                  f"({100 * counts['sleeping'] / loop:.1f} %; the wake-up's skid lands in the first call after it), "
+                  f"the rest {ms('other'):.3f} ms ({100 * counts['other'] / loop:.1f} %): "
+                  + ", ".join(f"{name} {100 * n / loop:.1f} %" for name, n in
+                              sorted(others.items(), key=lambda item: -item[1])[:6]))
 
 
 if __name__ == "__main__":
