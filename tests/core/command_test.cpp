@@ -320,29 +320,41 @@ ConsoleVariable cv_t_hidden = {"t_hidden", "1", CV_SAVE | CV_HIDDEN, nullptr, nu
 ConsoleVariable cv_t_old = {"t_old", "5", CV_ALIAS | CV_DEPRECATED, nullptr, nullptr, "t_new"};
 ConsoleVariable cv_t_new = {"t_new", "2", CV_SAVE, nullptr, nullptr};
 
+// What the variables held right after registration: the other tests
+// change them, in whatever order they run.
+struct Registered {
+  std::string sw, old;
+  int32_t level = 0, fl = 0, plain = 0;
+  uint32_t plainflags = 0;
+  int changes = 0;
+};
+Registered registered;
+
 struct Variables : Commands {
   static void SetUpTestSuite() {
     Commands::SetUpTestSuite();
     for (ConsoleVariable* v : {&cv_t_switch, &cv_t_level, &cv_t_range, &cv_t_lower, &cv_t_float, &cv_t_plain,
                                &cv_t_hidden, &cv_t_old, &cv_t_new})
       CV_RegisterVar(v);
+    registered = {cv_t_switch.string, cv_t_old.string, cv_t_level.value, cv_t_float.value, cv_t_plain.value,
+                  cv_t_plain.flags, changes};
   }
 };
 
 }  // namespace
 
 TEST_F(Variables, RegistrationSetsTheDefault) {
-  EXPECT_STREQ(cv_t_switch.string, "Off");
-  EXPECT_EQ(cv_t_level.value, 5);
-  EXPECT_EQ(cv_t_float.value, 16384);
-  EXPECT_EQ(cv_t_plain.value, 7);
-  EXPECT_EQ(changes, 0);  // no change function during registration
-  EXPECT_EQ(cv_t_plain.flags & (CV_CALL | CV_MODIFIED), CV_CALL);
+  EXPECT_EQ(registered.sw, "Off");
+  EXPECT_EQ(registered.level, 5);
+  EXPECT_EQ(registered.fl, 16384);
+  EXPECT_EQ(registered.plain, 7);
+  EXPECT_EQ(registered.changes, 0);  // no change function during registration
+  EXPECT_EQ(registered.plainflags & (CV_CALL | CV_MODIFIED), CV_CALL);
   EXPECT_EQ(CV_FindVar("t_hidden"), nullptr);
   EXPECT_EQ(CV_FindVar("T_SWITCH"), nullptr);
   EXPECT_EQ(CV_FindVar("t_switch"), &cv_t_switch);
   // The forwarder follows its target from the target's registration on.
-  EXPECT_STREQ(cv_t_old.string, "2");
+  EXPECT_EQ(registered.old, "2");
 
   harness::ConsoleCapture capture;
   CV_RegisterVar(&cv_t_switch);
