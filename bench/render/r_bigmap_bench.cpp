@@ -147,7 +147,7 @@ void BM_BigMapPasses(benchmark::State& state) {
   w.setMode(width, height);
   const std::vector<Pose> path = cameraPath();
   double setup = 0, bsp = 0, planes = 0, masked = 0, worst = 0;
-  double subsectorsum = 0, wallsum = 0, planesum = 0, spritesum = 0;
+  double subsectorsum = 0, wallsum = 0, planesum = 0, spritesum = 0, thingsum = 0;
   size_t frame = 0;
   for (auto _ : state) {
     const Pose& pose = path[frame++ % path.size()];
@@ -172,6 +172,15 @@ void BM_BigMapPasses(benchmark::State& state) {
     subsectorsum += sscount;
     wallsum += static_cast<double>(ds_p - drawsegs);
     spritesum += static_cast<double>(vissprite_p - vissprites);
+    // Things in the sectors the walk reached and in front of the eye within
+    // the angle a sprite is projected in: the view holds at most
+    // MAXVISSPRITES of them.
+    for (const MapObject& mo : thingstore) {
+      if (!mo.subsector || !mo.subsector->sector || mo.subsector->sector->validcount != validcount) continue;
+      const int64_t tz = static_cast<int64_t>(FixedMul(mo.x - viewx, viewcos)) + FixedMul(mo.y - viewy, viewsin);
+      const int64_t tx = static_cast<int64_t>(FixedMul(mo.x - viewx, viewsin)) - FixedMul(mo.y - viewy, viewcos);
+      thingsum += tz >= 4 * FRACUNIT && (tx < 0 ? -tx : tx) <= 4 * tz;
+    }
     for (Visplane* chain : visplanes)
       for (Visplane* pl = chain; pl; pl = pl->next) planesum += pl->minx <= pl->maxx;
     setup += std::chrono::duration<double>(t1 - t0).count();
@@ -217,6 +226,7 @@ void BM_BigMapPasses(benchmark::State& state) {
   state.counters["wall_ranges"] = wallsum / frames;
   state.counters["planes"] = planesum / frames;
   state.counters["sprites"] = spritesum / frames;
+  state.counters["things_in_view"] = thingsum / frames;
   state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 
