@@ -645,6 +645,14 @@ void R_RenderBSPNode(int bspnum) {
     }
     const BspNode* node = &nodes[bspnum];
     const int side = R_PointOnSide(viewx, viewy, node);
+    // The far side is walked after the whole near side: ask for it now.
+    const int far = node->children[side ^ 1];
+    if (far & NF_SUBSECTOR) {
+      const int sub = far == -1 ? 0 : (far & ~static_cast<int>(NF_SUBSECTOR));
+      if (sub < numsubsectors) __builtin_prefetch(&subsectors[sub]);
+    } else if (far < numnodes) {
+      __builtin_prefetch(&nodes[far]);
+    }
     R_RenderBSPNode(node->children[side]);
     if (!R_CheckBBox(node->bbox[side ^ 1])) {
       --walkdepth;
