@@ -100,14 +100,13 @@ void checkSavedGame(const std::string& dir, int map) {
 }
 
 // Music is playing: the library's synthesiser started, and the song of
-// `lump` plays when the game has that song (the sample has songs for its
-// first two levels, the title, the intermission and the story).
+// `lump` plays (the sample has a song for every level, the title, the
+// intermission and the story).
 void checkMusic(const char* lump) {
   EXPECT_TRUE(l_MusicOK);
   EXPECT_NE(l_AllegroDriver.data, nullptr) << "the library's MIDI driver did not start";
-  if (W_CheckNumForName(lump) >= 0) {
-    EXPECT_NE(l_CurrentSong, 0) << lump << " is not playing";
-  }
+  EXPECT_GE(W_CheckNumForName(lump), 0) << "the sample has no " << lump;
+  EXPECT_NE(l_CurrentSong, 0) << lump << " is not playing";
 }
 
 // Leaves the finale text for the end picture with a few key presses.

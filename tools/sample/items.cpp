@@ -54,6 +54,23 @@ std::vector<PlacedItem> levelItems(const std::string& level) {
         {7, 15, kBarrel}, {8, 16, kBarrel}, {14, 16, kBarrel}, {15, 6, kBarrel}, {16, 6, kBarrel},
     };
   }
+  if (level == "E1M3") {
+    // Along the way through the wing: a shotgun and shells in the corridor
+    // of lights, supplies below the lift, on the ice, by the bridge and in
+    // the exit room.
+    return {
+        {8, 11, kShotgun}, {12, 10, kShells}, {35, 9, kShells}, {39, 15, kStimpack}, {42, 9, kArmourBonus},
+        {44, 13, kHealthBonus}, {51, 9, kMedikit}, {56, 13, kClip},
+    };
+  }
+  if (level == "E1M4") return {{5, 1, kClip}, {5, 5, kStimpack}, {4, 3, kArmourBonus}};
+  if (level == "E1M5") return {{1, 1, kMedikit}, {1, 5, kShells}, {5, 3, kClip}};
+  // E1M6: green armour on the planks that rise into a dais.
+  if (level == "E1M6") return {{5, 3, kGreenArmour}, {1, 1, kClip}, {1, 5, kHealthBonus}};
+  if (level == "E1M7") return {{1, 1, kStimpack}, {1, 5, kShellBox}, {5, 5, kBullets}};
+  if (level == "E1M8") return {{6, 2, kShells}, {6, 9, kClip}, {1, 1, kMedikit}, {1, 10, kGreenArmour}, {5, 6, kRockets}};
+  // E1M9: the secret's reward on the dais of its hall.
+  if (level == "E1M9") return {{3, 4, kSoulsphere}, {4, 5, kBackpack}, {12, 1, kShellBox}};
   return {};
 }
 

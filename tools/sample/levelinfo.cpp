@@ -1,5 +1,7 @@
 #include "levelinfo.h"
 
+#include <cctype>
+
 namespace sample {
 
 namespace {
@@ -39,6 +41,44 @@ const LevelText levels[] = {
      "  lightlevel(60, 192);\n"
      "}\n"
      "startscript(1);\n"},
+    // E1M4: the camera flies in high from the exit end of the room along
+    // its south side, looking at the starts, then swings round across the
+    // room and comes down to the first player's eyes, and hands the view
+    // back. Types: 146 the
+    // invisible camera, 147 the invisible spots it flies to.
+    {"E1M4", "Passage 4", 30,
+     "script 1 {\n"
+     "  wait(1);\n"
+     "  mobj cam = spawn(146, 528, 160, 180, 100);\n"
+     "  mobj turn = spawn(147, 256, 160, 180, 64);\n"
+     "  mobj eyes = spawn(147, 160, 224, 0, 41);\n"
+     "  setcamera(cam, 180, 100);\n"
+     "  while (movecamera(cam, turn, 64, 4, 180, 0)) { wait(1); }\n"
+     "  while (movecamera(cam, eyes, 41, 2, 0, 6)) { wait(1); }\n"
+     "  wait(50);\n"
+     "  clearcamera();\n"
+     "  removeobj(cam);\n"
+     "  removeobj(turn);\n"
+     "  removeobj(eyes);\n"
+     "}\n"
+     "startscript(1);\n"},
+    // E1M5: the switch in the north nook (a use-once script line) lets a
+    // fireball thrower (type 11) in at the far end, in a flash (type 39).
+    {"E1M5", "Passage 5", 30,
+     "script 1 {\n"
+     "  message(\"Something stirs at the far end of the room.\");\n"
+     "  spawn(39, 416, 96);\n"
+     "  spawn(11, 416, 96, 180);\n"
+     "}\n"},
+    // E1M6: two seconds in (waits count hundredths of a second), the
+    // planks in front of the starts (tag 70) rise into a dais a step high.
+    {"E1M6", "Passage 6", 30,
+     "script 1 {\n"
+     "  wait(200);\n"
+     "  tip(\"The planks ahead rise into a dais.\");\n"
+     "  movefloor(70, 24, 1);\n"
+     "}\n"
+     "startscript(1);\n"},
 };
 
 }  // namespace
@@ -59,6 +99,10 @@ std::string levelInfo(const std::string& name, bool last) {
   text += "creator = the Vantor sample\n";
   text += "partime = " + std::to_string(partime) + "\n";
   text += "skyname = SKY1\n";
+  // Every level has its song (music.cpp); the game plays "D_" + this stem.
+  std::string stem = name;
+  for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  text += "music = " + stem + "\n";
   if (scripts) text += std::string("[scripts]\n") + scripts;
   if (last) {
     text += "[intertext]\n"

@@ -3,6 +3,7 @@
 #include "items.h"
 #include "maps_grid.h"
 #include "monsters.h"
+#include "passages.h"
 
 #include <cstdlib>
 #include <map>
@@ -127,6 +128,7 @@ GridLevel passageLevel(int map) {
   const int mid = h / 2;
   addStarts(g, {{2, mid, 0, 0}, {2, mid - 1, 0, 0}, {3, mid, 0, 0}, {3, mid - 1, 0, 0}},
             {{2, 1, 0, 0}, {2, h - 2, 0, 0}, {4, 1, 0, 0}, {4, h - 2, 0, 0}});
+  decoratePassage(g, map);
   return g;
 }
 }  // namespace

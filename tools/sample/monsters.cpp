@@ -42,6 +42,44 @@ std::vector<PlacedMonster> levelMonsters(const std::string& level) {
         {15, 2, 270, kBiter, kNotEasy},
     };
   }
+  if (level == "E1M3") {
+    // The specials wing: none in the hall or the corridor of lights (the
+    // first switch opens onto it), a soldier and a shotgun soldier below the
+    // lift, a thrower on the ice, a biter by the bridge, a guard at the exit.
+    return {
+        {36, 14, 90, kPistol, kAllSkills},
+        {38, 9, 180, kShotgun, kAllSkills},
+        {43, 13, 180, kThrower, kAllSkills},
+        {50, 12, 180, kBiter, kNotEasy},
+        {55, 12, 180, kPistol, kAllSkills},
+    };
+  }
+  // The passages: a few at their far end, facing the starts.
+  // E1M4's stand with their backs to the starts, so the camera's fly-by at
+  // the start (its level script) finds them unaware; a shot wakes them.
+  if (level == "E1M4") {
+    return {{6, 1, 0, kPistol, kAllSkills}, {6, 5, 0, kShotgun, kNotEasy}, {5, 4, 0, kPistol, kAllSkills}};
+  }
+  // E1M5's switch lets in one more (its level script).
+  if (level == "E1M5") {
+    return {{6, 1, 180, kPistol, kAllSkills}, {6, 3, 180, kPistol, kNotEasy}, {5, 4, 180, kBiter, kAllSkills}};
+  }
+  if (level == "E1M6") return {{6, 1, 180, kBiter, kAllSkills}, {6, 5, 180, kPistol, kAllSkills}};
+  if (level == "E1M7") {
+    return {{5, 1, 180, kShotgun, kAllSkills}, {6, 5, 180, kThrower, kAllSkills}, {6, 3, 180, kPistol, kNotEasy}};
+  }
+  if (level == "E1M8") {
+    // The closing hall: throwers in its far corners, soldiers and a biter
+    // between them and the exit.
+    return {
+        {8, 2, 180, kThrower, kAllSkills}, {8, 9, 180, kThrower, kAllSkills}, {9, 5, 180, kShotgun, kAllSkills},
+        {7, 6, 180, kBiter, kAllSkills},   {10, 1, 180, kPistol, kNotEasy},
+    };
+  }
+  if (level == "E1M9") {
+    // The secret level: its glowing pool room is guarded.
+    return {{11, 1, 180, kThrower, kAllSkills}, {13, 8, 180, kBiter, kAllSkills}, {10, 6, 180, kShotgun, kNotEasy}};
+  }
   return {};
 }
 

@@ -129,6 +129,14 @@ void addMusic(wadwriter::Archive& archive) {
   // general instrument set (lead, pad).
   archive.add("D_E1M1", toMus(compose(64, {0, 5, 7, 5, 0, 8, 7, 7}, true, 60, 81, 49, 1)));
   archive.add("D_E1M2", toMidi(compose(62, {0, 3, 5, 7, 0, 3, 10, 7}, true, 56, 30, 89, 2)));
+  // The specials wing, the passages, the closing hall and the secret level.
+  archive.add("D_E1M3", toMus(compose(59, {0, 5, 3, 7, 0, 10, 8, 7}, true, 52, 29, 50, 8)));
+  archive.add("D_E1M4", toMus(compose(62, {0, 7, 5, 7}, false, 58, 80, 88, 9)));
+  archive.add("D_E1M5", toMus(compose(57, {0, 8, 3, 10}, true, 48, 62, 51, 10)));
+  archive.add("D_E1M6", toMus(compose(64, {0, 9, 5, 7, 0, 4, 5, 7}, false, 62, 25, 92, 11)));
+  archive.add("D_E1M7", toMus(compose(55, {0, 1, 0, 7}, true, 44, 84, 95, 12)));
+  archive.add("D_E1M8", toMus(compose(60, {0, 3, 5, 3, 0, 8, 7, 7}, true, 70, 57, 48, 13)));
+  archive.add("D_E1M9", toMus(compose(66, {0, 5, 9, 2}, false, 54, 13, 99, 14)));
   archive.add("D_TITLE", toMus(compose(60, {0, 7, 9, 5}, false, 80, 48, 52, 3)));
   archive.add("D_INTER", toMus(compose(67, {0, 5, 0, 7}, false, 64, 11, 4, 4)));
   archive.add("D_ENDING", toMus(compose(65, {0, 9, 5, 7, 0, 9, 2, 7}, false, 90, 73, 48, 5)));
