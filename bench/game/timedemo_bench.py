@@ -10,13 +10,21 @@ build with VANTOR_BENCH off has them all). The level starts and settles for
 a second; then "timedemo" draws and presents frames as fast as the program
 can for a fixed number of frames (the console's "wait" counts one per pass
 while a demo is timed) and "stopdemo" prints the speed. Nothing is played
-back and nobody moves: the game keeps the clock's pace, so a faster build
-sees a few more frames of the same idle level. Each case runs several
-times; the table gives the median and the spread.
+back; the player turns on the spot while the timing runs (the right arrow
+key held down through xdotool), so every frame shows a new view as in play, and the
+game keeps the clock's pace, so runs of two builds see the same level turn
+by the same angle per second. With --still the player stands still: most
+rows of a frame then repeat the last one. A short first run of each
+case sets the number of frames so that a run lasts about --seconds (the
+report counts time in tics of 1/35 s); then each case runs several times
+and the table gives the median and the spread. The benchmark map needs
+more than the default 32 MiB of zone memory at large sizes: it runs with
+"-mb 256".
 
   --runs N      runs per case (default 5)
-  --frames N    frames timed per run (default 700)
+  --seconds S   length of a timed run (default 4)
   --only NAME   one scene: sample or bigmap
+  --still       do not turn
 """
 
 import argparse
@@ -26,12 +34,17 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 SIZES = [(320, 200), (1280, 1024)]
 RESULT = re.compile(r"timed (\d+) gametics in (\d+) realtics\s+([0-9.]+) secondes, ([0-9.]+) avg fps")
 
 
-def timed_run(build, scene, width, height, frames, work):
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
+
+
+def timed_run(build, scene, width, height, frames, work, turn):
     with open(os.path.join(work, "autoexec.cfg"), "w") as f:
         f.write(f"wait 35\ntimedemo bench\nwait {frames}\nstopdemo\nwait 2\nquit\n")
     args = [os.path.join(build, "vantor"), "-iwad", os.path.join(build, "vantorsample.wad"),
@@ -39,12 +52,33 @@ def timed_run(build, scene, width, height, frames, work):
     if scene == "sample":
         args += ["-warp", "1", "1"]
     else:
-        args += ["-file", os.path.join(work, "big.wad"), "-warp", "1", "9"]
+        args += ["-file", os.path.join(work, "big.wad"), "-warp", "1", "9", "-mb", "256"]
     env = dict(os.environ, HOME=work)
-    out = subprocess.run(args, cwd=work, env=env, capture_output=True, text=True, timeout=600)
-    m = RESULT.search(out.stdout)
+    # Line by line, so the timing's start is seen as it happens.
+    proc = subprocess.Popen(["stdbuf", "-oL"] + args, cwd=work, env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    head = []
+    held = False
+    if turn:
+        # The key goes down as the timing starts: the keyboard is read by
+        # then, and the turn lasts exactly the timed frames.
+        for line in proc.stdout:
+            head.append(line)
+            if line.startswith("Timing demo"):
+                window = xdotool("search", "--limit", "1", "--name", "^Vantor")
+                if window:
+                    xdotool("windowfocus", "--sync", window, "keydown", "Right")
+                    held = True
+                break
+    try:
+        out, err = proc.communicate(timeout=600)
+    finally:
+        if held:
+            xdotool("keyup", "Right")
+    out = "".join(head) + out
+    m = RESULT.search(out)
     if not m:
-        sys.exit(f"no timed demo result for {scene} {width}x{height}:\n{out.stdout[-2000:]}\n{out.stderr[-2000:]}")
+        sys.exit(f"no timed demo result for {scene} {width}x{height}:\n{out[-2000:]}\n{err[-2000:]}")
     seconds, fps = float(m[3]), float(m[4])
     return round(fps * seconds), seconds, fps
 
@@ -53,8 +87,9 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--frames", type=int, default=700)
+    ap.add_argument("--seconds", type=float, default=4.0)
     ap.add_argument("--only", choices=["sample", "bigmap"])
+    ap.add_argument("--still", action="store_true")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     if not os.environ.get("DISPLAY"):
@@ -63,11 +98,13 @@ def main():
     subprocess.run([os.path.join(build, "mkbigmap"), os.path.join(work, "big.wad"), "E1M9"], check=True,
                    stdout=subprocess.DEVNULL)
     scenes = [a.only] if a.only else ["sample", "bigmap"]
-    print(f"| scene | size | frames | seconds | fps (median of {a.runs}) | fps range |")
+    print(f"| scene{' (still)' if a.still else ''} | size | frames | seconds | fps (median of {a.runs}) | fps range |")
     print("|---|---|---:|---:|---:|---|")
     for scene in scenes:
         for width, height in SIZES:
-            runs = [timed_run(build, scene, width, height, a.frames, work) for _ in range(a.runs)]
+            probe = timed_run(build, scene, width, height, 350, work, not a.still)
+            frames = max(70, min(50000, round(probe[2] * a.seconds)))
+            runs = [timed_run(build, scene, width, height, frames, work, not a.still) for _ in range(a.runs)]
             fps = [r[2] for r in runs]
             med = statistics.median(fps)
             frames = statistics.median(r[0] for r in runs)
