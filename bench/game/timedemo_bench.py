@@ -10,41 +10,39 @@ build with VANTOR_BENCH off has them all). The level starts and settles for
 a second; then "timedemo" draws and presents frames as fast as the program
 can for a fixed number of frames (the console's "wait" counts one per pass
 while a demo is timed) and "stopdemo" prints the speed. Nothing is played
-back; the player turns on the spot while the timing runs (the right arrow
-key held down through xdotool), so every frame shows a new view as in play, and the
-game keeps the clock's pace, so runs of two builds see the same level turn
-by the same angle per second. With --still the player stands still: most
-rows of a frame then repeat the last one. A short first run of each
-case sets the number of frames so that a run lasts about --seconds (the
-report counts time in tics of 1/35 s); then each case runs several times
-and the table gives the median and the spread. The benchmark map needs
-more than the default 32 MiB of zone memory at large sizes: it runs with
+back and nobody moves, and the game keeps the clock's pace: between two
+tics the program draws the same view again, so runs of two builds draw the
+same views (the monsters' idle frames aside). The number of frames of each
+case is fixed (--frames scales them) so that builds compare the same work;
+the report counts time in tics of 1/35 s. Each case runs several times and
+the table gives the median and the spread. The benchmark map needs more
+than the default 32 MiB of zone memory at large sizes: it runs with
 "-mb 256".
 
   --runs N      runs per case (default 5)
-  --seconds S   length of a timed run (default 4)
+  --frames F    scale of the frame counts (default 1)
   --only NAME   one scene: sample or bigmap
-  --still       do not turn
 """
 
 import argparse
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 SIZES = [(320, 200), (1280, 1024)]
 RESULT = re.compile(r"timed (\d+) gametics in (\d+) realtics\s+([0-9.]+) secondes, ([0-9.]+) avg fps")
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
+# Frames timed per case: a few seconds each on this machine before the
+# speed work of the renderer and the platform layer.
+FRAMES = {("sample", 320): 20000, ("sample", 1280): 1500, ("bigmap", 320): 200, ("bigmap", 1280): 120}
 
 
-def timed_run(build, scene, width, height, frames, work, turn):
+def timed_run(build, scene, width, height, frames, work):
     with open(os.path.join(work, "autoexec.cfg"), "w") as f:
         f.write(f"wait 35\ntimedemo bench\nwait {frames}\nstopdemo\nwait 2\nquit\n")
     args = [os.path.join(build, "vantor"), "-iwad", os.path.join(build, "vantorsample.wad"),
@@ -54,31 +52,10 @@ def timed_run(build, scene, width, height, frames, work, turn):
     else:
         args += ["-file", os.path.join(work, "big.wad"), "-warp", "1", "9", "-mb", "256"]
     env = dict(os.environ, HOME=work)
-    # Line by line, so the timing's start is seen as it happens.
-    proc = subprocess.Popen(["stdbuf", "-oL"] + args, cwd=work, env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
-    head = []
-    held = False
-    if turn:
-        # The key goes down as the timing starts: the keyboard is read by
-        # then, and the turn lasts exactly the timed frames.
-        for line in proc.stdout:
-            head.append(line)
-            if line.startswith("Timing demo"):
-                window = xdotool("search", "--limit", "1", "--name", "^Vantor")
-                if window:
-                    xdotool("windowfocus", "--sync", window, "keydown", "Right")
-                    held = True
-                break
-    try:
-        out, err = proc.communicate(timeout=600)
-    finally:
-        if held:
-            xdotool("keyup", "Right")
-    out = "".join(head) + out
+    out = subprocess.run(args, cwd=work, env=env, capture_output=True, text=True, timeout=600).stdout
     m = RESULT.search(out)
     if not m:
-        sys.exit(f"no timed demo result for {scene} {width}x{height}:\n{out[-2000:]}\n{err[-2000:]}")
+        sys.exit(f"no timed demo result for {scene} {width}x{height}:\n{out[-2000:]}")
     seconds, fps = float(m[3]), float(m[4])
     return round(fps * seconds), seconds, fps
 
@@ -87,9 +64,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--seconds", type=float, default=4.0)
+    ap.add_argument("--frames", type=float, default=1.0)
     ap.add_argument("--only", choices=["sample", "bigmap"])
-    ap.add_argument("--still", action="store_true")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     if not os.environ.get("DISPLAY"):
@@ -97,14 +73,20 @@ def main():
     work = tempfile.mkdtemp(prefix="vantor-timedemo-")
     subprocess.run([os.path.join(build, "mkbigmap"), os.path.join(work, "big.wad"), "E1M9"], check=True,
                    stdout=subprocess.DEVNULL)
+    try:
+        table(build, work, a)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def table(build, work, a):
     scenes = [a.only] if a.only else ["sample", "bigmap"]
-    print(f"| scene{' (still)' if a.still else ''} | size | frames | seconds | fps (median of {a.runs}) | fps range |")
+    print(f"| scene | size | frames | seconds | fps (median of {a.runs}) | fps range |")
     print("|---|---|---:|---:|---:|---|")
     for scene in scenes:
         for width, height in SIZES:
-            probe = timed_run(build, scene, width, height, 350, work, not a.still)
-            frames = max(70, min(50000, round(probe[2] * a.seconds)))
-            runs = [timed_run(build, scene, width, height, frames, work, not a.still) for _ in range(a.runs)]
+            frames = max(35, round(FRAMES[(scene, width)] * a.frames))
+            runs = [timed_run(build, scene, width, height, frames, work) for _ in range(a.runs)]
             fps = [r[2] for r in runs]
             med = statistics.median(fps)
             frames = statistics.median(r[0] for r in runs)
