@@ -1,6 +1,7 @@
 // Visplanes, floors, ceilings and sky.
 #include "render/r_plane.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -118,15 +119,39 @@ unsigned drawBucket(Fixed height, int picnum, int lightlevel) {
          (MAXVISPLANES - 1);
 }
 
+bool sameKind(const Visplane* pl, Fixed height, int picnum, int lightlevel, Fixed xoff, Fixed yoff,
+              const ExtraColormap* colormap, Fixed z, Angle angle) {
+  return height == pl->height && picnum == pl->picnum && lightlevel == pl->lightlevel && xoff == pl->xoffs &&
+         yoff == pl->yoffs && colormap == pl->extra_colormap && pl->viewz == z && pl->viewangle == angle;
+}
+
+// The planes found last. Only the newest plane of a kind is ever found, and
+// the only one of its kind not superseded, so a remembered plane that is
+// not superseded and is of the kind asked for is the one the lookup finds.
+// Subsectors of one sector ask for the same planes one after the other.
+Visplane* recentplanes[4];
+unsigned recentnext;
+
+void rememberPlane(Visplane* pl) { recentplanes[recentnext++ & 3] = pl; }
+
 // Puts a new plane at the head of its draw chain and, unless it is a
-// 3D-floor face (never shared), of its lookup chain.
+// 3D-floor face (never shared), of its lookup chain, where it supersedes
+// the newest plane of its kind so far.
 void linkPlane(Visplane* pl) {
   const unsigned bucket = drawBucket(pl->height, pl->picnum, pl->lightlevel);
   pl->next = visplanes[bucket];
   visplanes[bucket] = pl;
   pl->hashnext = nullptr;
+  pl->superseded = false;
   if (pl->ffloor) return;
   const unsigned h = lookupHash(pl->height, pl->picnum, pl->lightlevel);
+  for (Visplane* older = planehash[h]; older; older = older->hashnext) {
+    if (sameKind(older, pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs, pl->extra_colormap, pl->viewz,
+                 pl->viewangle)) {
+      older->superseded = true;
+      break;
+    }
+  }
   pl->hashnext = planehash[h];
   planehash[h] = pl;
 }
@@ -183,15 +208,16 @@ void R_ReclassPlaneBuffers(int width, int height) {
 void R_InitPlanes() {}
 
 void R_ClearPlanes(Player*) {
-  const int clipvalue = con_clipviewtop;
-  for (int x = 0; x < viewwidth; ++x) {
-    floorclip[x] = static_cast<int16_t>(viewheight);
-    ceilingclip[x] = static_cast<int16_t>(clipvalue);
-    frontscale[x] = 0x7fffffff;
-    for (int i = 0; i < MAXFFLOORS; ++i) {
-      ffloor[i].f_clip[x] = static_cast<int16_t>(viewheight);
-      ffloor[i].c_clip[x] = static_cast<int16_t>(clipvalue);
-    }
+  // Array by array, so that each fill is one run of memory.
+  const int16_t floorvalue = static_cast<int16_t>(viewheight);
+  const int16_t clipvalue = static_cast<int16_t>(con_clipviewtop);
+  const size_t columns = viewwidth > 0 ? static_cast<size_t>(viewwidth) : 0;
+  std::fill_n(floorclip, columns, floorvalue);
+  std::fill_n(ceilingclip, columns, clipvalue);
+  std::fill_n(frontscale, columns, 0x7fffffff);
+  for (int i = 0; i < MAXFFLOORS; ++i) {
+    std::fill_n(ffloor[i].f_clip, columns, floorvalue);
+    std::fill_n(ffloor[i].c_clip, columns, clipvalue);
   }
   numffloors = 0;
   for (int i = 0; i < MAXVISPLANES; ++i) {
@@ -199,11 +225,13 @@ void R_ClearPlanes(Player*) {
       Visplane* pl = visplanes[i];
       visplanes[i] = pl->next;
       releaseColumns(pl);
+      pl->superseded = true;
       pl->next = freehead;
       freehead = pl;
     }
   }
   std::memset(planehash, 0, sizeof planehash);
+  for (Visplane*& pl : recentplanes) pl = nullptr;
   lastopening = 0;
   for (int y = 0; y < vid.height; ++y) cachedheight[y] = 0;
   setBaseScales(viewangle);
@@ -218,11 +246,14 @@ Visplane* R_FindPlane(Fixed height, int picnum, int lightlevel, Fixed xoff, Fixe
     lightlevel = 0;
   }
   if (!ffloor) {
+    for (Visplane* pl : recentplanes)
+      if (pl && !pl->superseded && sameKind(pl, height, picnum, lightlevel, xoff, yoff, colormap, viewz, viewangle))
+        return pl;
     for (Visplane* check = planehash[lookupHash(height, picnum, lightlevel)]; check; check = check->hashnext) {
-      if (height == check->height && picnum == check->picnum && lightlevel == check->lightlevel &&
-          xoff == check->xoffs && yoff == check->yoffs && colormap == check->extra_colormap &&
-          check->viewz == viewz && check->viewangle == viewangle)
+      if (sameKind(check, height, picnum, lightlevel, xoff, yoff, colormap, viewz, viewangle)) {
+        rememberPlane(check);
         return check;
+      }
     }
   }
   Visplane* check = newVisplane();
@@ -239,6 +270,7 @@ Visplane* R_FindPlane(Fixed height, int picnum, int lightlevel, Fixed xoff, Fixe
   check->viewangle = viewangle;
   check->high = check->low = 0;
   linkPlane(check);
+  if (!ffloor) rememberPlane(check);
   return check;
 }
 

@@ -270,6 +270,47 @@ TEST_F(ClipTest, PlanesSplitWhenColumnsOverlapAndMergeOtherwise) {
   for (Visplane* chain : visplanes) EXPECT_EQ(chain, nullptr);
 }
 
+TEST_F(ClipTest, TheNewestPlaneOfAKindIsFoundAndHandedBackPlanesComeBackUnused) {
+  R_ClearPlanes(nullptr);
+  // Planes of many kinds (none the sky), so that the lookup spreads them
+  // over its table: each is found again until a split makes a newer one of
+  // its kind.
+  std::vector<Visplane*> made;
+  for (int k = 0; k < 300; ++k) {
+    Visplane* pl = R_FindPlane((k % 25) * 8 * FRACUNIT, 1 + k / 25, 144, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(pl->minx, 320) << k;  // new
+    made.push_back(pl);
+  }
+  for (int k = 0; k < 300; ++k)
+    ASSERT_EQ(R_FindPlane((k % 25) * 8 * FRACUNIT, 1 + k / 25, 144, 0, 0, nullptr, nullptr), made[k]) << k;
+
+  Visplane* first = made[7];
+  const Fixed height = first->height;
+  const int pic = first->picnum;
+  ASSERT_EQ(R_FindPlane(height, pic, 144, 0, 0, nullptr, nullptr), first);
+  ASSERT_EQ(R_CheckPlane(first, 0, 99), first);
+  for (int x = 0; x <= 99; ++x) first->top[x] = first->bottom[x] = 10;
+  Visplane* second = R_CheckPlane(first, 50, 150);
+  ASSERT_NE(second, first);
+  for (int x = 50; x <= 150; ++x) second->top[x] = second->bottom[x] = 20;
+  Visplane* third = R_CheckPlane(second, 100, 319);
+  ASSERT_NE(third, second);
+  // Asked for again, even right after the first was found: the newest.
+  EXPECT_EQ(R_FindPlane(height, pic, 144, 0, 0, nullptr, nullptr), third);
+  EXPECT_EQ(R_FindPlane(height, pic, 144, 0, 0, nullptr, nullptr), third);
+  EXPECT_EQ(R_FindPlane(made[8]->height, made[8]->picnum, 144, 0, 0, nullptr, nullptr), made[8]);
+
+  // Handed back and taken again: every column is unused, whatever the
+  // plane that had the record marked.
+  R_ClearPlanes(nullptr);
+  for (int k = 0; k < 300; ++k) {
+    Visplane* pl = R_FindPlane((k % 25) * 8 * FRACUNIT, 1 + k / 25, 144, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(pl->minx, 320) << k;
+    for (int x = -1; x <= 320; ++x) ASSERT_EQ(pl->top[x], PLANE_UNUSED) << k << " column " << x;
+  }
+  R_ClearPlanes(nullptr);
+}
+
 // ---- Sector substitution ------------------------------------------------------
 
 // A target sector drawn with the heights of a control sector, seen by an
