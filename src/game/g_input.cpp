@@ -276,16 +276,25 @@ static const char* quotedKeyName(int key, char* out, size_t size) {
   return out;
 }
 
+static_assert(MAXLOCALPLAYERS <= 9, "player numbers are one digit in the saved lines");
+
+// One line a control: setcontrol<player> "<control>" "<key>" ["<key>"].
+// Written in pieces, without formatting: a configuration holds hundreds of
+// these lines and is saved at every quit.
 void G_SaveKeySetting(FILE* file) {
   char first[40], second[40];
   for (int p = 0; p < MAXLOCALPLAYERS; p++) {
+    const char command[] = {'s', 'e', 't', 'c', 'o', 'n', 't', 'r', 'o', 'l', static_cast<char>('1' + p), ' ', '"', '\0'};
     for (int c = 1; c < num_gamecontrols; c++) {
-      quotedKeyName(gamecontrol[p][c][0], first, sizeof first);
-      std::fprintf(file, "setcontrol%i \"%s\" %s", p + 1, gamecontrolname[c], first);
-      if (gamecontrol[p][c][1])
-        std::fprintf(file, " %s\n", quotedKeyName(gamecontrol[p][c][1], second, sizeof second));
-      else
-        std::fputc('\n', file);
+      std::fputs(command, file);
+      std::fputs(gamecontrolname[c], file);
+      std::fputs("\" ", file);
+      std::fputs(quotedKeyName(gamecontrol[p][c][0], first, sizeof first), file);
+      if (gamecontrol[p][c][1]) {
+        std::fputc(' ', file);
+        std::fputs(quotedKeyName(gamecontrol[p][c][1], second, sizeof second), file);
+      }
+      std::fputc('\n', file);
     }
   }
 }

@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  wadwriter::Archive a = resources();
+  static const wadwriter::Archive base = resources();
+  wadwriter::Archive a = base;
   wadwriter::addMapLumps(a, "MAP01", roomLumps(), std::string_view(reinterpret_cast<const char*>(data), size));
   if (!a.write(archivePath)) return 0;
   W_Shutdown();

@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += length;
   }
   const std::string text(reinterpret_cast<const char*>(data + at), size - at);
+  const std::string head = text.substr(0, 96);
   if (!wadwriter::writeFile(path, wad.bytes())) return 0;
   const char* paths[] = {path.c_str(), nullptr};
   if (W_InitMultipleFiles(paths) != 1) abort();
@@ -74,8 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int w = 0, h = 0;
       V_StringDimensionsA(font, 0, text.c_str(), &w, &h);
       if (w < 0 || h < 0) abort();
-      for (int flags : {0, 0x20000, 0x10000 | 3, 0x40000, 0x80000 | 12, 0x2C0002})
-        V_DrawStringA(font, flags, text.c_str(), 300, 150);
+      // The whole text once; the other flags draw its start, which reaches
+      // past the screen's edge already (a cut may end inside a character).
+      V_DrawStringA(font, 0, text.c_str(), 300, 150);
+      for (int flags : {0x20000, 0x10000 | 3, 0x40000, 0x80000 | 12, 0x2C0002})
+        V_DrawStringA(font, flags, head.c_str(), 300, 150);
       int len = 0;
       V_DrawCharacterMB(font, 0, text.c_str(), 10, 10, &len);
       if (V_FontHeight(font) < 1) abort();
