@@ -629,6 +629,7 @@ void R_Subsector(int num) {
     __builtin_prefetch(seg.v1);
     __builtin_prefetch(seg.v2);
     __builtin_prefetch(seg.linedef);
+    __builtin_prefetch(reinterpret_cast<const char*>(seg.linedef) + 64);  // a line spans two cache lines
     __builtin_prefetch(seg.sidedef);
     __builtin_prefetch(seg.backsector);
   }

@@ -73,6 +73,7 @@ DrawSegBrief briefOf(const DrawSeg& ds) {
           std::min(ds.scale1, ds.scale2),
           std::max(ds.scale1, ds.scale2),
           ds.silhouette != 0 || ds.maskedtexturecol != DS_NONE,
+          ds.silhouette != 0,
           ds.numthicksides > 0 || ds.maskedtexturecol != DS_NONE || ds.numffloorplanes > 0};
 }
 

@@ -45,6 +45,7 @@ struct DrawSegBrief {
   int x1, x2;
   Fixed lowscale, scale;  // the smaller and larger of scale1, scale2
   bool clips;             // a silhouette or a masked middle: clips sprites
+  bool silhouetted;       // a silhouette, which stays
   bool nodes;             // masked middle, 3D-floor sides or planes to draw
 };
 // The briefs of drawsegs .. ds_p; made again from the drawsegs when they

@@ -790,7 +790,8 @@ std::vector<int16_t> clipbot, cliptop;
 struct ClipEntry {
   int x1, x2;
   Fixed lowscale, scale;
-  int32_t index;  // into drawsegs
+  int32_t index;     // into drawsegs
+  bool silhouetted;  // else it clips by its masked middle while that lasts
 };
 constexpr int CLIPBINS = 256;
 std::vector<ClipEntry> clipbins[CLIPBINS];
@@ -808,7 +809,7 @@ void buildClipBins() {
     const DrawSegBrief& b = briefs[i];
     // Masked columns are only ever taken away while the masked pass runs.
     if (!b.clips || b.x2 < 0 || b.x1 > b.x2) continue;
-    const ClipEntry e{b.x1, b.x2, b.lowscale, b.scale, i};
+    const ClipEntry e{b.x1, b.x2, b.lowscale, b.scale, i, b.silhouetted};
     const int first = std::max(b.x1, 0) / clipbinwidth;
     const int last = std::min(b.x2 / clipbinwidth, CLIPBINS - 1);
     for (int b = first; b <= last; ++b) clipbins[b].push_back(e);
@@ -868,7 +869,7 @@ void R_DrawSprite(VisSprite* spr) {
     for (const ClipEntry& e : clipbins[b]) {
       if (e.x1 > bx2 || e.x2 < bx1 || e.scale < spr->scale) continue;
       const DrawSeg* ds = drawsegs + e.index;
-      if (!ds->silhouette && ds->maskedtexturecol == DS_NONE) continue;
+      if (!e.silhouetted && ds->maskedtexturecol == DS_NONE) continue;
       if (e.lowscale < spr->scale && !R_PointOnSegSide(spr->gx, spr->gy, ds->curline)) continue;
       const int r1 = std::max(e.x1, bx1), r2 = std::min(e.x2, bx2);
       int silhouette = ds->silhouette;
