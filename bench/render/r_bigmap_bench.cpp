@@ -149,8 +149,11 @@ void BM_BigMapPasses(benchmark::State& state) {
   double setup = 0, bsp = 0, planes = 0, masked = 0, worst = 0;
   double subsectorsum = 0, wallsum = 0, planesum = 0, spritesum = 0, thingsum = 0;
   size_t frame = 0;
+  std::vector<double> posetime(path.size(), 0.0);
+  std::vector<int> posecount(path.size(), 0);
   for (auto _ : state) {
-    const Pose& pose = path[frame++ % path.size()];
+    const size_t poseindex = frame++ % path.size();
+    const Pose& pose = path[poseindex];
     const Subsector* sub = R_PointInSubsector(pose.x << FRACBITS, pose.y << FRACBITS);
     const int floor = sub && sub->sector ? sub->sector->floorheight >> FRACBITS : 0;
     Player* p = w.placePlayer(pose.x, pose.y, floor + 41, pose.degrees);
@@ -188,6 +191,8 @@ void BM_BigMapPasses(benchmark::State& state) {
     planes += std::chrono::duration<double>(t3 - t2).count();
     masked += std::chrono::duration<double>(t4 - t3).count();
     worst = std::max(worst, std::chrono::duration<double>(t4 - t0).count());
+    posetime[poseindex] += std::chrono::duration<double>(t4 - t0).count();
+    ++posecount[poseindex];
   }
   const double frames = static_cast<double>(state.iterations());
   const double total = (setup + bsp + planes + masked) / frames;
@@ -220,7 +225,13 @@ void BM_BigMapPasses(benchmark::State& state) {
   state.counters["bsp_walls_ms"] = bsp / frames * 1e3;
   state.counters["planes_ms"] = planes / frames * 1e3;
   state.counters["masked_ms"] = masked / frames * 1e3;
+  // The slowest frame, and the view slowest on average over its frames
+  // (what a machine busy with other work disturbs less).
   state.counters["worst_per_mean"] = worst / total;
+  double worstview = 0;
+  for (size_t i = 0; i < path.size(); ++i)
+    if (posecount[i]) worstview = std::max(worstview, posetime[i] / posecount[i]);
+  state.counters["worst_view_per_mean"] = worstview / total;
   state.counters["fills_per_frame"] = total / fill;
   state.counters["subsectors"] = subsectorsum / frames;
   state.counters["wall_ranges"] = wallsum / frames;
