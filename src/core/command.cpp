@@ -65,6 +65,7 @@ constexpr int MAXWAIT = 35 * 3600;
 // Alias expansions and script files one pass of COM_BufExecute may start;
 // beyond them a self-calling alias or a script that runs itself is cut off.
 constexpr int MAXEXPANSIONS = 4096;
+int com_maxexpansions = MAXEXPANSIONS;
 // Pending text that expansions may build up; an alias that calls itself
 // several times per expansion would otherwise grow it without bound, each
 // expansion moving all of it.
@@ -298,7 +299,7 @@ static void ExecuteLine() {
     return;
   }
   if (CommandAlias* alias = FindAlias(name)) {
-    if (++com_expansions > MAXEXPANSIONS || PendingBytes() + alias->value.size() > MAXEXPANDEDTEXT) {
+    if (++com_expansions > com_maxexpansions || PendingBytes() + alias->value.size() > MAXEXPANDEDTEXT) {
       if (!com_expansion_reported)
         CONS_Printf("Alias %s expands too often at once, expansion stopped\n", name);
       com_expansion_reported = true;

@@ -67,6 +67,10 @@ void COM_ForEachCommand(void (*fn)(const char* name, CommandHandler handler));
 
 // Calls of COM_BufExecute that still return without running anything.
 extern int com_wait;
+// Alias expansions one pass of COM_BufExecute may make before a self-calling
+// alias is cut off: 4096. A fuzzing harness lowers it so that its runaway
+// inputs end sooner; the game never changes it.
+extern int com_maxexpansions;
 
 // Tests and fuzzing only: empties the buffer, forgets the aliases and ends
 // any wait, so one run cannot leak state into the next.

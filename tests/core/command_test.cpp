@@ -149,7 +149,11 @@ TEST_F(Commands, Aliases) {
 
 TEST_F(Commands, SelfCallingAliasIsCutOff) {
   harness::ConsoleCapture capture;
-  EXPECT_EQ(Run("alias loop \"rec x;loop\";loop;rec after").back(), (Args{"rec", "after"}));
+  // The game's own limit: 4096 rounds, then the rest of the line runs.
+  ASSERT_EQ(com_maxexpansions, 4096);
+  const auto looped = Run("alias loop \"rec x;loop\";loop;rec after");
+  EXPECT_EQ(looped.size(), 4097u);
+  EXPECT_EQ(looped.back(), (Args{"rec", "after"}));
   EXPECT_NE(capture.text().find("Alias loop expands too often"), std::string::npos);
   // A doubling alias ends too.
   Run("alias grow \"grow;grow\";grow;rec after");

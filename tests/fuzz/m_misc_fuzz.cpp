@@ -72,6 +72,10 @@ bool Init() {
   I_SetErrorHook(Abort);
   l_MainZone = ZP_NewZone(16u << 20);
   COM_Init();
+  // A self-calling alias ends after 256 rounds instead of 4096 (the command
+  // tests end one at the game's own limit): the same lines, a sixteenth of
+  // the repetition.
+  com_maxexpansions = 256;
   for (ConsoleVariable* v : {&cv_mf_name, &cv_mf_range, &cv_mf_named, &cv_mf_float, &cv_mf_onoff, &cv_mf_yesno})
     CV_RegisterVar(v);
   for (const char* name : {"setcontrol1", "setcontrol2", "setcontrol3", "setcontrol4"})
