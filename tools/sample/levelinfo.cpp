@@ -44,8 +44,8 @@ const LevelText levels[] = {
     // E1M4: the camera flies in high from the exit end of the room along
     // its south side, looking at the starts, then swings round across the
     // room and comes down to the first player's eyes, and hands the view
-    // back. Types: 146 the
-    // invisible camera, 147 the invisible spots it flies to.
+    // back. Types: 146 the invisible camera, 147 the invisible spots it
+    // flies to.
     {"E1M4", "Passage 4", 30,
      "script 1 {\n"
      "  wait(1);\n"
