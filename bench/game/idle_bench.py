@@ -30,21 +30,36 @@ SHORT, LONG = 70, 420  # tics
 TICRATE = 35
 
 
-def thread_totals(pid):
-    """{"main" or "library": [processor ns, context switches]}: the main
-    thread, and the platform library's threads summed."""
-    totals = {"main": [0, 0], "library": [0, 0]}
+def thread_readings(pid, seen):
+    """Updates `seen` ({thread id: [processor ns, context switches]}) with
+    what each of the program's threads has used so far. A thread that ends
+    before the program keeps its last reading."""
     try:
-        for tid in os.listdir(f"/proc/{pid}/task"):
-            row = totals["main" if int(tid) == pid else "library"]
+        tids = os.listdir(f"/proc/{pid}/task")
+    except (FileNotFoundError, ProcessLookupError):
+        return
+    for tid in tids:
+        try:
+            row = [0, 0]
             with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                row[0] += int(f.read().split()[0])
+                row[0] = int(f.read().split()[0])
             with open(f"/proc/{pid}/task/{tid}/status") as f:
                 for line in f:
                     if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                         row[1] += int(line.split()[1])
-    except (FileNotFoundError, ProcessLookupError, IndexError, ValueError):
-        return None
+        except (FileNotFoundError, ProcessLookupError, IndexError, ValueError):
+            continue
+        seen[int(tid)] = row
+
+
+def thread_totals(pid, seen):
+    """{"main" or "library": [processor ns, context switches]}: the main
+    thread, and the platform library's threads summed."""
+    totals = {"main": [0, 0], "library": [0, 0]}
+    for tid, (ns, switches) in seen.items():
+        row = totals["main" if tid == pid else "library"]
+        row[0] += ns
+        row[1] += switches
     return totals
 
 
@@ -67,15 +82,13 @@ def run(program, iwad, scene, tics, perf_out=None):
             sleep(0.3)
             kids = open(f"/proc/{pid}/task/{pid}/children").read().split()
             pid = int(kids[0]) if kids else pid
-        last = None
+        seen = {}
         while proc.poll() is None:
-            seen = thread_totals(pid)
-            if seen:
-                last = seen
+            thread_readings(pid, seen)
             sleep(0.01)
-        if proc.returncode != 0 or not last:
+        if proc.returncode != 0 or pid not in seen:
             sys.exit(f"{scene}: the program failed (status {proc.returncode})")
-        return last
+        return thread_totals(pid, seen)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
