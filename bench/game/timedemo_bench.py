@@ -22,6 +22,8 @@ than the default 32 MiB of zone memory at large sizes: it runs with
   --runs N      runs per case (default 5)
   --frames F    scale of the frame counts (default 1)
   --only NAME   one scene: sample or bigmap
+  --data DIR    the sample archive and mkbigmap of another build directory,
+                so that two builds of the engine run on the same data
 """
 
 import argparse
@@ -42,10 +44,10 @@ RESULT = re.compile(r"timed (\d+) gametics in (\d+) realtics\s+([0-9.]+) seconde
 FRAMES = {("sample", 320): 20000, ("sample", 1280): 1500, ("bigmap", 320): 200, ("bigmap", 1280): 120}
 
 
-def timed_run(build, scene, width, height, frames, work):
+def timed_run(build, data, scene, width, height, frames, work):
     with open(os.path.join(work, "autoexec.cfg"), "w") as f:
         f.write(f"wait 35\ntimedemo bench\nwait {frames}\nstopdemo\nwait 2\nquit\n")
-    args = [os.path.join(build, "vantor"), "-iwad", os.path.join(build, "vantorsample.wad"),
+    args = [os.path.join(build, "vantor"), "-iwad", os.path.join(data, "vantorsample.wad"),
             "-width", str(width), "-height", str(height), "-nosound", "-nomusic"]
     if scene == "sample":
         args += ["-warp", "1", "1"]
@@ -66,27 +68,29 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--frames", type=float, default=1.0)
     ap.add_argument("--only", choices=["sample", "bigmap"])
+    ap.add_argument("--data")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
+    data = os.path.abspath(a.data or a.build)
     if not os.environ.get("DISPLAY"):
         sys.exit("timedemo_bench: needs a display (run under xvfb-run)")
     work = tempfile.mkdtemp(prefix="vantor-timedemo-")
-    subprocess.run([os.path.join(build, "mkbigmap"), os.path.join(work, "big.wad"), "E1M9"], check=True,
+    subprocess.run([os.path.join(data, "mkbigmap"), os.path.join(work, "big.wad"), "E1M9"], check=True,
                    stdout=subprocess.DEVNULL)
     try:
-        table(build, work, a)
+        table(build, data, work, a)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-def table(build, work, a):
+def table(build, data, work, a):
     scenes = [a.only] if a.only else ["sample", "bigmap"]
     print(f"| scene | size | frames | seconds | fps (median of {a.runs}) | fps range |")
     print("|---|---|---:|---:|---:|---|")
     for scene in scenes:
         for width, height in SIZES:
             frames = max(35, round(FRAMES[(scene, width)] * a.frames))
-            runs = [timed_run(build, scene, width, height, frames, work) for _ in range(a.runs)]
+            runs = [timed_run(build, data, scene, width, height, frames, work) for _ in range(a.runs)]
             fps = [r[2] for r in runs]
             med = statistics.median(fps)
             frames = statistics.median(r[0] for r in runs)
