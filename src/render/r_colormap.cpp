@@ -1,9 +1,12 @@
 // Extra colormaps from lumps and from texture names.
 #include "render/r_colormap.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/console.h"
 #include "core/v_video.h"
@@ -43,6 +46,14 @@ void paletteColour(int i, double& r, double& g, double& b) {
   r = p[0];
   g = p[1];
   b = p[2];
+}
+
+// A search over palette 0 as it is now.
+PaletteSearch currentPaletteSearch() {
+  if (pLocalPalette) return PaletteSearch(pLocalPalette, 4);
+  uint8_t grey[256 * 3];
+  for (int i = 0; i < 256 * 3; ++i) grey[i] = static_cast<uint8_t>(i / 3);
+  return PaletteSearch(grey, 3);
 }
 
 // A name string of up to eight characters, terminated.
@@ -102,22 +113,52 @@ int RoundUp(double number) {
   return static_cast<int>(number - 0.5) >= t ? t + 1 : t;
 }
 
-int NearestColor(uint8_t r, uint8_t g, uint8_t b) {
-  int best = 0;
-  long bestdistance = -1;
+PaletteSearch::PaletteSearch(const uint8_t* rgb, int stride) {
+  // Counting sort by green keeps equal greens in index order.
+  int count[257] = {};
+  for (int i = 0; i < 256; ++i) ++count[rgb[stride * i + 1] + 1];
+  for (int v = 0; v < 256; ++v) count[v + 1] += count[v];
+  for (int v = 0; v <= 256; ++v) first_[v] = static_cast<uint16_t>(count[v]);
   for (int i = 0; i < 256; ++i) {
-    double pr, pg, pb;
-    paletteColour(i, pr, pg, pb);
-    const long dr = static_cast<long>(pr) - r, dg = static_cast<long>(pg) - g, db = static_cast<long>(pb) - b;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (distance == 0) return i;
-    if (bestdistance < 0 || distance < bestdistance) {
+    const uint8_t* c = rgb + stride * i;
+    sorted_[count[c[1]]++] = Entry{c[0], c[1], c[2], static_cast<uint8_t>(i)};
+  }
+}
+
+int PaletteSearch::nearest(uint8_t r, uint8_t g, uint8_t b) const {
+  int best = 256, bestdistance = INT_MAX;
+  auto consider = [&](const Entry& e) {
+    const int dr = e.r - r, dg = e.g - g, db = e.b - b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestdistance || (distance == bestdistance && e.index < best)) {
       bestdistance = distance;
-      best = i;
+      best = e.index;
+    }
+  };
+  // Greens at or above the query's upward, below it downward; an entry whose
+  // green alone is farther than the best cannot win or tie, nor can any
+  // entry beyond it.
+  int up = first_[g], down = up - 1;
+  while (up < 256 || down >= 0) {
+    if (up < 256) {
+      const int dg = sorted_[up].g - g;
+      if (dg * dg > bestdistance)
+        up = 256;
+      else
+        consider(sorted_[up++]);
+    }
+    if (down >= 0) {
+      const int dg = g - sorted_[down].g;
+      if (dg * dg > bestdistance)
+        down = -1;
+      else
+        consider(sorted_[down--]);
     }
   }
   return best;
 }
+
+int NearestColor(uint8_t r, uint8_t g, uint8_t b) { return currentPaletteSearch().nearest(r, g, b); }
 
 int R_CreateColormap(const char* tintname, const char* fogname, const char* fadename) {
   char tint[9], fogs[9], fade[9];
@@ -198,11 +239,23 @@ int R_CreateColormap(const char* tintname, const char* fogname, const char* fade
       step[i][c] = fadedist > 0 ? (start[i][c] - d) / fadedist : 0.0;
     }
   }
+  const PaletteSearch search = currentPaletteSearch();
+  // An entry's colour often stays the same from one light level to the next
+  // (before the fade starts and once it reaches the fade colour): the last
+  // answer per entry is kept.
+  uint32_t lastcolour[256];
+  uint8_t lastindex[256];
+  std::fill(std::begin(lastcolour), std::end(lastcolour), UINT32_MAX);
   for (int p = 0; p < EXTRACOLORMAPTABLES; ++p) {
     for (int i = 0; i < 256; ++i) {
-      map.colormap[p * 256 + i] = static_cast<uint8_t>(
-          NearestColor(static_cast<uint8_t>(RoundUp(start[i][0])), static_cast<uint8_t>(RoundUp(start[i][1])),
-                       static_cast<uint8_t>(RoundUp(start[i][2]))));
+      const int r = RoundUp(start[i][0]), g = RoundUp(start[i][1]), b = RoundUp(start[i][2]);
+      const uint32_t colour = static_cast<uint32_t>(r << 16 | g << 8 | b);
+      if (colour != lastcolour[i]) {
+        lastcolour[i] = colour;
+        lastindex[i] = static_cast<uint8_t>(
+            search.nearest(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)));
+      }
+      map.colormap[p * 256 + i] = lastindex[i];
       if (p >= fadestart && fadedist > 0) {
         for (int c = 0; c < 3; ++c) {
           const int d = c == 0 ? dr : c == 1 ? dg : db;

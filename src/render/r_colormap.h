@@ -41,5 +41,24 @@ const char* R_ColormapNameForNum(int num);
 
 // Palette index nearest to the colour in palette 0 (first of equals).
 int NearestColor(uint8_t r, uint8_t g, uint8_t b);
+
+// Nearest-colour search over one palette of 256 colours: the entry with the
+// least squared RGB distance, the lowest index among equals. The entries are
+// sorted by green once, so a search walks outward from the query's green and
+// stops where the green difference alone exceeds the best distance found.
+class PaletteSearch {
+ public:
+  // 256 entries `stride` bytes apart, each red, green, blue first.
+  PaletteSearch(const uint8_t* rgb, int stride);
+  int nearest(uint8_t r, uint8_t g, uint8_t b) const;
+
+ private:
+  struct Entry {
+    uint8_t r, g, b, index;
+  };
+  Entry sorted_[256];
+  // First sorted position whose green is at least v.
+  uint16_t first_[257];
+};
 // A colour component rounded into 0..255 (fractions up to a half go up).
 int RoundUp(double number);

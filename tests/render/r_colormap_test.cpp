@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,70 @@ TEST_F(Colormaps, RoundUpAndNearestColour) {
   for (const Case c : {Case{0.2, 1}, Case{0.0, 1}, Case{3.5, 4}, Case{3.2, 3}, Case{255.7, 255}, Case{-2, 0}})
     EXPECT_EQ(RoundUp(c.x), c.want) << c.x;
   EXPECT_EQ(NearestColor(36, 72, 85), 1 + 2 * 8 + 64);
+}
+
+// The pruned search against a plain scan of every entry, lowest index among
+// equals, over palettes with and without repeated colours and many queries,
+// ties included (the palette's own colours, midpoints between two of them).
+TEST(PaletteSearch, MatchesAScanOfEveryEntry) {
+  auto scan = [](const std::vector<uint8_t>& pal, int stride, int r, int g, int b) {
+    int best = 0;
+    long bestd = -1;
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* c = &pal[static_cast<size_t>(stride * i)];
+      const long d = (c[0] - r) * (c[0] - r) + (c[1] - g) * (c[1] - g) + (c[2] - b) * (c[2] - b);
+      if (bestd < 0 || d < bestd) {
+        bestd = d;
+        best = i;
+      }
+    }
+    return best;
+  };
+  std::mt19937 rng(12345);
+  struct Palette {
+    const char* name;
+    std::vector<uint8_t> rgb;
+    int stride;
+  };
+  std::vector<Palette> palettes;
+  Palette random{"random", std::vector<uint8_t>(256 * 4), 4};
+  for (uint8_t& v : random.rgb) v = static_cast<uint8_t>(rng());
+  palettes.push_back(random);
+  // Twenty colours on few values, repeated in a scrambled order: many equal
+  // entries and many equal distances.
+  Palette repeats{"repeated colours", std::vector<uint8_t>(256 * 4), 4};
+  for (int i = 0; i < 256; ++i) {
+    const int k = (i * 37) % 20;
+    repeats.rgb[4 * i] = static_cast<uint8_t>((k % 3) * 100);
+    repeats.rgb[4 * i + 1] = static_cast<uint8_t>((k % 4) * 64);
+    repeats.rgb[4 * i + 2] = static_cast<uint8_t>((k % 5) * 60);
+  }
+  palettes.push_back(repeats);
+  palettes.push_back(Palette{"all black", std::vector<uint8_t>(256 * 4, 0), 4});
+  Palette grey{"grey ramp", std::vector<uint8_t>(256 * 3), 3};
+  for (int i = 0; i < 256 * 3; ++i) grey.rgb[i] = static_cast<uint8_t>(i / 3);
+  palettes.push_back(grey);
+  palettes.push_back(Palette{"test palette", testPalette(), 4});
+
+  for (const Palette& pal : palettes) {
+    const PaletteSearch search(pal.rgb.data(), pal.stride);
+    std::vector<std::array<int, 3>> queries;
+    for (int r = 0; r < 256; r += 15)
+      for (int g = 0; g < 256; g += 15)
+        for (int b = 0; b < 256; b += 15) queries.push_back({r, g, b});
+    for (int n = 0; n < 2000; ++n) queries.push_back({int(rng() & 255), int(rng() & 255), int(rng() & 255)});
+    auto colour = [&](int i) { return &pal.rgb[static_cast<size_t>(pal.stride * i)]; };
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* a = colour(i);
+      const uint8_t* b = colour(static_cast<int>(rng() & 255));
+      queries.push_back({a[0], a[1], a[2]});
+      queries.push_back({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2});
+    }
+    for (const auto& q : queries) {
+      ASSERT_EQ(search.nearest(uint8_t(q[0]), uint8_t(q[1]), uint8_t(q[2])), scan(pal.rgb, pal.stride, q[0], q[1], q[2]))
+          << pal.name << " " << q[0] << "," << q[1] << "," << q[2];
+    }
+  }
 }
 
 struct ColormapLumps : Colormaps {
