@@ -97,26 +97,18 @@ bool setMode(benchmark::State& state, int& w, int& h) {
   return true;
 }
 
+// A frame that changed everywhere; synced waits after each one until the
+// display has copied it.
+template <bool synced>
 void BM_Present(benchmark::State& state) {
   int w, h;
   if (!setMode(state, w, h)) return;
   for (auto _ : state) {
     touchEveryRow();
     I_FinishUpdate();
+    if (synced) waitForDisplay();
   }
   waitForDisplay();
-  perPixel(state, w, h);
-  state.SetLabel(label());
-}
-
-void BM_PresentSynced(benchmark::State& state) {
-  int w, h;
-  if (!setMode(state, w, h)) return;
-  for (auto _ : state) {
-    touchEveryRow();
-    I_FinishUpdate();
-    waitForDisplay();
-  }
   perPixel(state, w, h);
   state.SetLabel(label());
 }
@@ -217,8 +209,8 @@ void BM_Fill(benchmark::State& state) {
 #define MODES \
   ->Args({320, 200})->Args({640, 400})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime()
 BENCHMARK(BM_Fill) MODES;
-BENCHMARK(BM_Present) MODES;
-BENCHMARK(BM_PresentSynced) MODES;
+BENCHMARK(BM_Present<false>)->Name("BM_Present") MODES;
+BENCHMARK(BM_Present<true>)->Name("BM_PresentSynced") MODES;
 BENCHMARK(BM_PresentStill) MODES;
 BENCHMARK(BM_LibraryConversion<false>) MODES;
 BENCHMARK(BM_LibraryConversion<true>)->Name("BM_LibraryConversionSynced") MODES;
