@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "core/console.h"
 #include "core/v_video.h"
@@ -48,12 +49,20 @@ void paletteColour(int i, double& r, double& g, double& b) {
   b = p[2];
 }
 
-// A search over palette 0 as it is now.
-PaletteSearch currentPaletteSearch() {
-  if (pLocalPalette) return PaletteSearch(pLocalPalette, 4);
-  uint8_t grey[256 * 3];
-  for (int i = 0; i < 256 * 3; ++i) grey[i] = static_cast<uint8_t>(i / 3);
-  return PaletteSearch(grey, 3);
+// A search over palette 0 as it is now. The search and its cell lists are
+// kept while palette 0 holds the same colours, however it was loaded.
+const PaletteSearch& currentPaletteSearch() {
+  static uint8_t kept[256 * 3];
+  static std::unique_ptr<PaletteSearch> search;
+  uint8_t now[256 * 3];
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c)
+      now[3 * i + c] = pLocalPalette ? pLocalPalette[4 * i + c] : static_cast<uint8_t>(i);
+  if (!search || std::memcmp(now, kept, sizeof now) != 0) {
+    std::memcpy(kept, now, sizeof now);
+    search = std::make_unique<PaletteSearch>(now, 3);
+  }
+  return *search;
 }
 
 // A name string of up to eight characters, terminated.
@@ -113,46 +122,62 @@ int RoundUp(double number) {
   return static_cast<int>(number - 0.5) >= t ? t + 1 : t;
 }
 
-PaletteSearch::PaletteSearch(const uint8_t* rgb, int stride) {
-  // Counting sort by green keeps equal greens in index order.
-  int count[257] = {};
-  for (int i = 0; i < 256; ++i) ++count[rgb[stride * i + 1] + 1];
-  for (int v = 0; v < 256; ++v) count[v + 1] += count[v];
-  for (int v = 0; v <= 256; ++v) first_[v] = static_cast<uint16_t>(count[v]);
+PaletteSearch::PaletteSearch(const uint8_t* rgb, int stride)
+    : cellstart_(new uint32_t[kCells]), cellcount_(new uint16_t[kCells]()) {
+  std::fill_n(cellstart_.get(), kCells, kUnlisted);
   for (int i = 0; i < 256; ++i) {
     const uint8_t* c = rgb + stride * i;
-    sorted_[count[c[1]]++] = Entry{c[0], c[1], c[2], static_cast<uint8_t>(i)};
+    entries_[i] = Entry{c[0], c[1], c[2], static_cast<uint8_t>(i)};
   }
 }
 
+void PaletteSearch::listCell(int cell) const {
+  const int lo[3] = {(cell / (kCellsPerSide * kCellsPerSide)) << kCellShift,
+                     (cell / kCellsPerSide % kCellsPerSide) << kCellShift, (cell % kCellsPerSide) << kCellShift};
+  constexpr int side = (1 << kCellShift) - 1;
+  int mindistance[256];
+  int bound = INT_MAX;
+  for (int i = 0; i < 256; ++i) {
+    const Entry& e = entries_[i];
+    const int v[3] = {e.r, e.g, e.b};
+    int least = 0, most = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int below = lo[c] - v[c], above = v[c] - (lo[c] + side);
+      const int near = below > 0 ? below : above > 0 ? above : 0;
+      const int far = std::max(v[c] - lo[c], lo[c] + side - v[c]);
+      least += near * near;
+      most += far * far;
+    }
+    mindistance[i] = least;
+    bound = std::min(bound, most);
+  }
+  // Every colour of the cell is within `bound` of some entry, so its nearest
+  // entries (all of them, when tied) lie at most `bound` from the cell.
+  const size_t first = pool_.size();
+  for (int i = 0; i < 256; ++i)
+    if (mindistance[i] <= bound) pool_.push_back(Candidate{entries_[i], mindistance[i]});
+  std::stable_sort(pool_.begin() + static_cast<std::ptrdiff_t>(first), pool_.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.mindistance < b.mindistance; });
+  cellstart_[cell] = static_cast<uint32_t>(first);
+  cellcount_[cell] = static_cast<uint16_t>(pool_.size() - first);
+}
+
 int PaletteSearch::nearest(uint8_t r, uint8_t g, uint8_t b) const {
+  const int cell = ((r >> kCellShift) * kCellsPerSide + (g >> kCellShift)) * kCellsPerSide + (b >> kCellShift);
+  if (cellstart_[cell] == kUnlisted) listCell(cell);
+  const uint32_t first = cellstart_[cell];
+  const Candidate* c = pool_.data() + first;
+  const Candidate* end = c + cellcount_[cell];
   int best = 256, bestdistance = INT_MAX;
-  auto consider = [&](const Entry& e) {
+  // A candidate whose least distance to the cell exceeds the best found
+  // cannot win or tie, nor can any after it.
+  for (; c != end && c->mindistance <= bestdistance; ++c) {
+    const Entry& e = c->entry;
     const int dr = e.r - r, dg = e.g - g, db = e.b - b;
     const int distance = dr * dr + dg * dg + db * db;
     if (distance < bestdistance || (distance == bestdistance && e.index < best)) {
       bestdistance = distance;
       best = e.index;
-    }
-  };
-  // Greens at or above the query's upward, below it downward; an entry whose
-  // green alone is farther than the best cannot win or tie, nor can any
-  // entry beyond it.
-  int up = first_[g], down = up - 1;
-  while (up < 256 || down >= 0) {
-    if (up < 256) {
-      const int dg = sorted_[up].g - g;
-      if (dg * dg > bestdistance)
-        up = 256;
-      else
-        consider(sorted_[up++]);
-    }
-    if (down >= 0) {
-      const int dg = g - sorted_[down].g;
-      if (dg * dg > bestdistance)
-        down = -1;
-      else
-        consider(sorted_[down--]);
     }
   }
   return best;
@@ -239,7 +264,7 @@ int R_CreateColormap(const char* tintname, const char* fogname, const char* fade
       step[i][c] = fadedist > 0 ? (start[i][c] - d) / fadedist : 0.0;
     }
   }
-  const PaletteSearch search = currentPaletteSearch();
+  const PaletteSearch& search = currentPaletteSearch();
   // An entry's colour often stays the same from one light level to the next
   // (before the fade starts and once it reaches the fade colour): the last
   // answer per entry is kept.

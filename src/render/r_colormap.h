@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 constexpr int MAXEXTRACOLORMAPS = 30;
 // Light tables a map holds: the 32 levels, the inverse map and one more.
@@ -43,22 +45,41 @@ const char* R_ColormapNameForNum(int num);
 int NearestColor(uint8_t r, uint8_t g, uint8_t b);
 
 // Nearest-colour search over one palette of 256 colours: the entry with the
-// least squared RGB distance, the lowest index among equals. The entries are
-// sorted by green once, so a search walks outward from the query's green and
-// stops where the green difference alone exceeds the best distance found.
+// least squared RGB distance, the lowest index among equals. The colour cube
+// is split into cells of 16 values a side; a cell keeps the entries that can
+// be nearest to some colour in it (an entry whose least distance to the cell
+// is at most the least, over all entries, of the greatest distance to it),
+// listed the first time a query falls in the cell. Equal distances keep
+// every tied entry in the list, so the answer is the one a scan would give.
 class PaletteSearch {
  public:
   // 256 entries `stride` bytes apart, each red, green, blue first.
   PaletteSearch(const uint8_t* rgb, int stride);
+  // Lists a cell on its first query; not for use from two threads at once.
   int nearest(uint8_t r, uint8_t g, uint8_t b) const;
 
  private:
+  static constexpr int kCellShift = 4;
+  static constexpr int kCellsPerSide = 256 >> kCellShift;
+  static constexpr int kCells = kCellsPerSide * kCellsPerSide * kCellsPerSide;
+  static constexpr uint32_t kUnlisted = UINT32_MAX;
   struct Entry {
     uint8_t r, g, b, index;
   };
-  Entry sorted_[256];
-  // First sorted position whose green is at least v.
-  uint16_t first_[257];
+  // A cell's candidate with its least distance to the cell; a cell's list
+  // is in increasing least distance, equal ones in index order.
+  struct Candidate {
+    Entry entry;
+    int32_t mindistance;
+  };
+  void listCell(int cell) const;
+
+  Entry entries_[256];
+  // Per cell: first candidate in pool_ and their count; kUnlisted before
+  // the cell's first query.
+  std::unique_ptr<uint32_t[]> cellstart_;
+  std::unique_ptr<uint16_t[]> cellcount_;
+  mutable std::vector<Candidate> pool_;
 };
 // A colour component rounded into 0..255 (fractions up to a half go up).
 int RoundUp(double number);

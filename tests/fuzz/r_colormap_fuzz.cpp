@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/v_video.h"
 #include "core/w_wad.h"
 #include "core/z_zone.h"
 #include "platform/i_system.h"
@@ -30,6 +31,18 @@ void Read(int n) {
   (void)R_ColormapNameForNum(n);
 }
 
+// The game builds colormaps with its palette loaded: a full palette lump of
+// our own colours is read once, through the game's loader.
+bool LoadPalette() {
+  const std::string path = fuzzscratch::file("colormap-palette.wad");
+  wadwriter::Archive archive;
+  archive.add("PLAYPAL", wadwriter::makePlaypal(wadwriter::makeBasePalette()));
+  if (!archive.write(path) || W_LoadWadFile(path.c_str()) < 0) std::abort();
+  V_SetPaletteLump("PLAYPAL");
+  if (!pLocalPalette) std::abort();
+  return true;
+}
+
 }  // namespace
 
 // Input: 24 bytes of three names (8 each, not terminated), then the lump.
@@ -38,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
   (void)quiet;
   if (!l_MainZone) l_MainZone = ZP_NewZone(64u << 20);
+  static const bool palette = LoadPalette();
+  (void)palette;
   I_SetErrorHook(ThrowFatal);
   if (size < 24) return 0;
   char names[3][8];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -112,6 +113,18 @@ TEST_F(Colormaps, RoundUpAndNearestColour) {
   for (const Case c : {Case{0.2, 1}, Case{0.0, 1}, Case{3.5, 4}, Case{3.2, 3}, Case{255.7, 255}, Case{-2, 0}})
     EXPECT_EQ(RoundUp(c.x), c.want) << c.x;
   EXPECT_EQ(NearestColor(36, 72, 85), 1 + 2 * 8 + 64);
+  // A palette changed in place is searched as it is now.
+  const int before = NearestColor(20, 200, 130);
+  EXPECT_EQ(before, nearest(20, 200, 130));
+  std::vector<uint8_t> changed = testPalette();
+  pLocalPalette = changed.data();
+  changed[4 * 200] = 20;
+  changed[4 * 200 + 1] = 200;
+  changed[4 * 200 + 2] = 130;
+  EXPECT_EQ(NearestColor(20, 200, 130), 200);
+  std::copy_n(testPalette().begin() + 4 * 200, 3, changed.begin() + 4 * 200);
+  EXPECT_EQ(NearestColor(20, 200, 130), before);
+  pLocalPalette = testPalette().data();
 }
 
 // The pruned search against a plain scan of every entry, lowest index among
@@ -156,6 +169,18 @@ TEST(PaletteSearch, MatchesAScanOfEveryEntry) {
   for (int i = 0; i < 256 * 3; ++i) grey.rgb[i] = static_cast<uint8_t>(i / 3);
   palettes.push_back(grey);
   palettes.push_back(Palette{"test palette", testPalette(), 4});
+  // Colours on both sides of the search's cell edges (multiples of 8 and
+  // 16), few enough values that many queries tie.
+  Palette edges{"cell edges", std::vector<uint8_t>(256 * 3), 3};
+  for (uint8_t& v : edges.rgb) v = static_cast<uint8_t>(std::clamp(int(rng() % 33) * 8 - int(rng() % 3), 0, 255));
+  palettes.push_back(edges);
+  // Two greys, the lower indices on the farther one: the two tie at a cell
+  // corner (15 or 7 on every component), where the farther one must win.
+  for (const int far : {30, 14}) {
+    Palette two{"two greys", std::vector<uint8_t>(256 * 3, 0), 3};
+    std::fill_n(two.rgb.begin(), 128 * 3, static_cast<uint8_t>(far));
+    palettes.push_back(two);
+  }
 
   for (const Palette& pal : palettes) {
     const PaletteSearch search(pal.rgb.data(), pal.stride);
@@ -164,6 +189,11 @@ TEST(PaletteSearch, MatchesAScanOfEveryEntry) {
       for (int g = 0; g < 256; g += 15)
         for (int b = 0; b < 256; b += 15) queries.push_back({r, g, b});
     for (int n = 0; n < 2000; ++n) queries.push_back({int(rng() & 255), int(rng() & 255), int(rng() & 255)});
+    // Colours on the first and last values of cells.
+    auto edge = [&] { return std::clamp(int(rng() % 33) * 8 - int(rng() & 1), 0, 255); };
+    for (int n = 0; n < 3000; ++n) queries.push_back({edge(), edge(), edge()});
+    queries.push_back({15, 15, 15});
+    queries.push_back({7, 7, 7});
     auto colour = [&](int i) { return &pal.rgb[static_cast<size_t>(pal.stride * i)]; };
     for (int i = 0; i < 256; ++i) {
       const uint8_t* a = colour(i);
