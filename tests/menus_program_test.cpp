@@ -16,31 +16,9 @@
 
 namespace {
 
-bool haveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Pixels in which two pictures differ within a region, through ImageMagick;
-// -1 on failure.
-long differingPixels(const std::string& a, const std::string& b, const std::string& region = "") {
-  const std::string crop = region.empty() ? "" : " -crop " + region + " +repage";
-  const std::string cmd = "compare -metric AE \\( '" + a + "'" + crop + " \\) \\( '" + b + "'" + crop +
-                          " \\) null: 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-  char buf[128] = {0};
-  if (!p || !fgets(buf, sizeof buf, p.get())) return -1;
-  char* end = nullptr;
-  const double n = std::strtod(buf, &end);
-  return end == buf ? -1 : static_cast<long>(n);
-}
-
-bool waitForFile(const std::string& path, int seconds) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (std::filesystem::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
+using harness::differingPixels;
+using harness::haveTool;
+using harness::waitForFile;
 
 struct Program : testing::Test {
   harness::PrivateDisplay display;
@@ -107,8 +85,8 @@ TEST_F(Program, ConsoleOpensWithItsKeyAndRunsATypedCommand) {
   ASSERT_TRUE(std::filesystem::exists(open)) << r.out;
   EXPECT_NE(r.out.find("Vantor 1.0a \"Roasted Parsnip\""), std::string::npos) << r.out;
   // The band covers the top of the view; the rows below it are the view.
-  EXPECT_GT(differingPixels(closed, open, "640x200+0+0"), 640 * 200 / 4);
-  EXPECT_LT(differingPixels(closed, open, "640x150+0+250"), 640 * 150 / 10);
+  EXPECT_GT(differingPixels(closed, open, "[640x200+0+0]"), 640 * 200 / 4);
+  EXPECT_LT(differingPixels(closed, open, "[640x150+0+250]"), 640 * 150 / 10);
 }
 
 }  // namespace

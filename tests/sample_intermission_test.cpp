@@ -15,26 +15,9 @@
 
 namespace {
 
-bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
-
-// Number of pixels in which two pictures differ, through ImageMagick; -1 on failure.
-long differingPixels(const std::string& a, const std::string& b) {
-  const std::string cmd = "compare -metric AE '" + a + "' '" + b + "' null: 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-  char buf[128] = {0};
-  if (!p || !fgets(buf, sizeof buf, p.get())) return -1;
-  char* end = nullptr;
-  const double n = std::strtod(buf, &end);
-  return end == buf ? -1 : static_cast<long>(n);
-}
-
-bool waitForFile(const std::string& path, int seconds) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (std::filesystem::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
+using harness::differingPixels;
+using harness::haveTool;
+using harness::waitForFile;
 
 TEST(SampleIntermission, ExitLevelShowsTheIntermissionThenTheNextLevel) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

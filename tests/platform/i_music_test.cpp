@@ -407,9 +407,7 @@ TEST_F(MusPlayback, ScoresWithoutRoomForTheirEventsAreRefused) {
 
 namespace {
 
-bool haveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
+using harness::haveTool;
 
 // The root mean square of the differences of successive samples, by sox:
 // 0 for silence whatever the offset of the sample encoding; -1 when sox

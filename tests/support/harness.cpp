@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -182,6 +183,28 @@ RunResult runVantorIsolated(const std::vector<std::string>& args, const std::str
   std::filesystem::copy_file(vantorBinary(), bin, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) return {};
   return runWithDisplay(bin.string(), args, dir, env, timeout_s);
+}
+
+bool haveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+long differingPixels(const std::string& a, const std::string& b, const std::string& region) {
+  const std::string cmd = "compare -metric AE '" + a + region + "' '" + b + region + "' null: 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+  char buf[128] = {0};
+  if (!p || !fgets(buf, sizeof buf, p.get())) return -1;
+  char* end = nullptr;
+  const double n = std::strtod(buf, &end);
+  return end == buf ? -1 : static_cast<long>(n);
+}
+
+bool waitForFile(const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
 }
 
 }  // namespace harness

@@ -75,6 +75,16 @@ struct PrivateDisplay {
   int pid = -1;
 };
 
+// Whether a program of that name is on the PATH.
+bool haveTool(const std::string& name);
+
+// Number of pixels in which two pictures (or the given region of both, as
+// "[WxH+X+Y]") differ, through ImageMagick's compare; -1 on failure.
+long differingPixels(const std::string& a, const std::string& b, const std::string& region = "");
+
+// Waits up to `seconds` for a file to appear; false when it did not.
+bool waitForFile(const std::string& path, int seconds);
+
 // Paths of the build: the program, the resource archive, the source tree.
 std::string vantorBinary();
 std::string buildDir();
