@@ -22,6 +22,16 @@ constexpr Angle ANG270 = 0xc0000000u;
 
 constexpr int TICRATE = 35;
 
+// For hot loops whose branches follow arithmetic on data already read, not
+// the input's structure: the fuzz build leaves them without coverage
+// tracing, which would cost more than the loop and teach the fuzzer nothing.
+// They stay under the sanitizers.
+#if defined(__clang__)
+#define VANTOR_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define VANTOR_NO_COVERAGE
+#endif
+
 // BoundingBox: four Fixed values in this order.
 enum { BOXTOP, BOXBOTTOM, BOXLEFT, BOXRIGHT };
 

@@ -11,6 +11,7 @@
 
 #include "core/console.h"
 #include "core/v_video.h"
+#include "core/vantor.h"
 #include "core/w_wad.h"
 #include "core/z_zone.h"
 #include "platform/i_system.h"
@@ -103,6 +104,64 @@ int lumpMap(const char* name, bool fatal) {
   return n;
 }
 
+// A colour component rounded as RoundUp does; kept here so that the loop
+// below, which is left without coverage tracing, inlines it.
+VANTOR_NO_COVERAGE inline int roundComponent(double number) {
+  if (number > 255.0) return 255;
+  if (number < 0.0) return 0;
+  const int t = static_cast<int>(number);
+  // Without a branch: the fraction is as likely one way as the other.
+  return t + (static_cast<int>(number - 0.5) >= t);
+}
+
+// One level's step of a component towards the fade colour, landing on it.
+VANTOR_NO_COVERAGE inline double stepToward(double component, double step, double to) {
+  return std::fabs(component - to) > std::fabs(step) ? component - step : to;
+}
+
+// The 34 light tables of a built map: each palette 0 colour mixed with the
+// tint, held until the fade starts, then stepped towards the fade colour
+// once per level until it is reached. One entry at a time, so that its
+// colour and its last answer stay in registers: a colour that did not move
+// keeps its answer, one that moved is searched from the last answer.
+VANTOR_NO_COVERAGE void buildLightTables(uint8_t* tables, double othermask, double tr, double tg, double tb,
+                                         int fadestart, int fadedist, int dr, int dg, int db) {
+  const PaletteSearch& search = currentPaletteSearch();
+  const double fr = dr, fg = dg, fb = db;
+  // Levels up to `still` show the start colour; each later level is one
+  // step further. An empty fade range does not fade at all.
+  const int still = fadedist > 0 ? fadestart : EXTRACOLORMAPTABLES;
+  for (int i = 0; i < 256; ++i) {
+    double pr, pg, pb;
+    paletteColour(i, pr, pg, pb);
+    const double brightness = std::sqrt(pr * pr + pg * pg + pb * pb);
+    double r = std::fmin(pr * othermask + tr * brightness, 255.0);
+    double g = std::fmin(pg * othermask + tg * brightness, 255.0);
+    double b = std::fmin(pb * othermask + tb * brightness, 255.0);
+    const double sr = fadedist > 0 ? (r - fr) / fadedist : 0.0;
+    const double sg = fadedist > 0 ? (g - fg) / fadedist : 0.0;
+    const double sb = fadedist > 0 ? (b - fb) / fadedist : 0.0;
+    int answer = -1;
+    uint32_t last = UINT32_MAX;
+    for (int p = 0; p < EXTRACOLORMAPTABLES; ++p) {
+      if (p == 0 || p > still) {
+        const int cr = roundComponent(r), cg = roundComponent(g), cb = roundComponent(b);
+        const uint32_t packed = static_cast<uint32_t>(cr << 16 | cg << 8 | cb);
+        if (packed != last) {
+          last = packed;
+          answer = search.nearest(static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb), answer);
+        }
+      }
+      tables[p * 256 + i] = static_cast<uint8_t>(answer);
+      if (p >= still) {
+        r = stepToward(r, sr, fr);
+        g = stepToward(g, sg, fg);
+        b = stepToward(b, sb, fb);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void R_ClearColormaps() {
@@ -115,23 +174,37 @@ int R_ColormapNumForName(const char* name) { return lumpMap(name ? name : "", tr
 
 int R_CheckColormapNumForName(const char* name) { return name ? lumpMap(name, false) : -1; }
 
-int RoundUp(double number) {
-  if (number > 255.0) return 255;
-  if (number < 0.0) return 0;
-  const int t = static_cast<int>(number);
-  return static_cast<int>(number - 0.5) >= t ? t + 1 : t;
-}
+int RoundUp(double number) { return roundComponent(number); }
 
-PaletteSearch::PaletteSearch(const uint8_t* rgb, int stride)
-    : cellstart_(new uint32_t[kCells]), cellcount_(new uint16_t[kCells]()) {
-  std::fill_n(cellstart_.get(), kCells, kUnlisted);
+PaletteSearch::PaletteSearch(const uint8_t* rgb, int stride) {
+  std::fill(std::begin(cellstart_), std::end(cellstart_), kUnlisted);
+  std::fill(std::begin(cellcount_), std::end(cellcount_), 0);
+  std::fill(std::begin(memocolour_), std::end(memocolour_), kNoColour);
+  std::fill(std::begin(memoanswer_), std::end(memoanswer_), 0);
   for (int i = 0; i < 256; ++i) {
     const uint8_t* c = rgb + stride * i;
     entries_[i] = Entry{c[0], c[1], c[2], static_cast<uint8_t>(i)};
+    apart_[i] = INT32_MAX;
+  }
+  for (int i = 0; i < 256; ++i) {
+    const Entry& e = entries_[i];
+    for (int j = 0; j < 256; ++j) {
+      const Entry& f = entries_[j];
+      const int dr = e.r - f.r, dg = e.g - f.g, db = e.b - f.b;
+      const int distance = dr * dr + dg * dg + db * db;
+      if (distance == 0) {
+        if (j < i) {
+          apart_[i] = -1;
+          break;
+        }
+      } else {
+        apart_[i] = std::min(apart_[i], distance);
+      }
+    }
   }
 }
 
-void PaletteSearch::listCell(int cell) const {
+VANTOR_NO_COVERAGE void PaletteSearch::listCell(int cell) const {
   const int lo[3] = {(cell / (kCellsPerSide * kCellsPerSide)) << kCellShift,
                      (cell / kCellsPerSide % kCellsPerSide) << kCellShift, (cell % kCellsPerSide) << kCellShift};
   constexpr int side = (1 << kCellShift) - 1;
@@ -160,15 +233,34 @@ void PaletteSearch::listCell(int cell) const {
                    [](const Candidate& a, const Candidate& b) { return a.mindistance < b.mindistance; });
   cellstart_[cell] = static_cast<uint32_t>(first);
   cellcount_[cell] = static_cast<uint16_t>(pool_.size() - first);
+  pooldata_ = pool_.data();
 }
 
-int PaletteSearch::nearest(uint8_t r, uint8_t g, uint8_t b) const {
+VANTOR_NO_COVERAGE int PaletteSearch::nearest(uint8_t r, uint8_t g, uint8_t b, int hint) const {
+  const uint32_t colour = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+  const uint32_t slot = (colour * 2654435761u) >> (32 - kMemoBits);
+  if (memocolour_[slot] == colour) return memoanswer_[slot];
+  const int answer = search(r, g, b, hint);
+  memocolour_[slot] = colour;
+  memoanswer_[slot] = static_cast<uint8_t>(answer);
+  return answer;
+}
+
+VANTOR_NO_COVERAGE int PaletteSearch::search(uint8_t r, uint8_t g, uint8_t b, int hint) const {
+  int best = 256, bestdistance = INT_MAX;
+  if (hint >= 0 && hint < 256) {
+    const Entry& e = entries_[hint];
+    const int dr = e.r - r, dg = e.g - g, db = e.b - b;
+    best = hint;
+    bestdistance = dr * dr + dg * dg + db * db;
+    // Nearer than half the distance to any other colour: every other
+    // entry is farther (the triangle inequality), and no lower index ties.
+    if (4 * bestdistance < apart_[hint]) return hint;
+  }
   const int cell = ((r >> kCellShift) * kCellsPerSide + (g >> kCellShift)) * kCellsPerSide + (b >> kCellShift);
   if (cellstart_[cell] == kUnlisted) listCell(cell);
-  const uint32_t first = cellstart_[cell];
-  const Candidate* c = pool_.data() + first;
+  const Candidate* c = pooldata_ + cellstart_[cell];
   const Candidate* end = c + cellcount_[cell];
-  int best = 256, bestdistance = INT_MAX;
   // A candidate whose least distance to the cell exceeds the best found
   // cannot win or tie, nor can any after it.
   for (; c != end && c->mindistance <= bestdistance; ++c) {
@@ -250,48 +342,7 @@ int R_CreateColormap(const char* tintname, const char* fogname, const char* fade
   map.fog = fog;
   map.colormap = static_cast<uint8_t*>(Z_Malloc(kTablesBytes + 10, PU_LEVEL, nullptr));
 
-  double start[256][3], step[256][3];
-  for (int i = 0; i < 256; ++i) {
-    double pr, pg, pb;
-    paletteColour(i, pr, pg, pb);
-    const double brightness = std::sqrt(pr * pr + pg * pg + pb * pb);
-    start[i][0] = std::fmin(pr * othermask + tr * brightness, 255.0);
-    start[i][1] = std::fmin(pg * othermask + tg * brightness, 255.0);
-    start[i][2] = std::fmin(pb * othermask + tb * brightness, 255.0);
-    // An empty fade range does not fade: the start colours hold throughout.
-    for (int c = 0; c < 3; ++c) {
-      const int d = c == 0 ? dr : c == 1 ? dg : db;
-      step[i][c] = fadedist > 0 ? (start[i][c] - d) / fadedist : 0.0;
-    }
-  }
-  const PaletteSearch& search = currentPaletteSearch();
-  // An entry's colour often stays the same from one light level to the next
-  // (before the fade starts and once it reaches the fade colour): the last
-  // answer per entry is kept.
-  uint32_t lastcolour[256];
-  uint8_t lastindex[256];
-  std::fill(std::begin(lastcolour), std::end(lastcolour), UINT32_MAX);
-  for (int p = 0; p < EXTRACOLORMAPTABLES; ++p) {
-    for (int i = 0; i < 256; ++i) {
-      const int r = RoundUp(start[i][0]), g = RoundUp(start[i][1]), b = RoundUp(start[i][2]);
-      const uint32_t colour = static_cast<uint32_t>(r << 16 | g << 8 | b);
-      if (colour != lastcolour[i]) {
-        lastcolour[i] = colour;
-        lastindex[i] = static_cast<uint8_t>(
-            search.nearest(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)));
-      }
-      map.colormap[p * 256 + i] = lastindex[i];
-      if (p >= fadestart && fadedist > 0) {
-        for (int c = 0; c < 3; ++c) {
-          const int d = c == 0 ? dr : c == 1 ? dg : db;
-          if (std::fabs(start[i][c] - d) > std::fabs(step[i][c]))
-            start[i][c] -= step[i][c];
-          else
-            start[i][c] = d;
-        }
-      }
-    }
-  }
+  buildLightTables(map.colormap, othermask, tr, tg, tb, fadestart, fadedist, dr, dg, db);
   return n;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 constexpr int MAXEXTRACOLORMAPS = 30;
@@ -51,12 +50,19 @@ int NearestColor(uint8_t r, uint8_t g, uint8_t b);
 // is at most the least, over all entries, of the greatest distance to it),
 // listed the first time a query falls in the cell. Equal distances keep
 // every tied entry in the list, so the answer is the one a scan would give.
+// Recent answers are kept by colour: light tables ask for the same colours
+// again and again (every entry fading to one colour, maps alike).
 class PaletteSearch {
  public:
   // 256 entries `stride` bytes apart, each red, green, blue first.
   PaletteSearch(const uint8_t* rgb, int stride);
   // Lists a cell on its first query; not for use from two threads at once.
-  int nearest(uint8_t r, uint8_t g, uint8_t b) const;
+  // `hint`, when 0..255, is an entry likely to be near (the answer for a
+  // nearby colour): a colour closer to it than half the way to any other
+  // colour of the palette is answered at once, and otherwise its distance
+  // bounds the search from the start. The answer is the same with any hint
+  // or none.
+  int nearest(uint8_t r, uint8_t g, uint8_t b, int hint = -1) const;
 
  private:
   static constexpr int kCellShift = 4;
@@ -72,14 +78,27 @@ class PaletteSearch {
     Entry entry;
     int32_t mindistance;
   };
+  static constexpr int kMemoBits = 12;
+  static constexpr uint32_t kNoColour = UINT32_MAX;
   void listCell(int cell) const;
+  int search(uint8_t r, uint8_t g, uint8_t b, int hint) const;
 
   Entry entries_[256];
+  // Per entry: the squared distance to the nearest entry of another colour
+  // (INT32_MAX when there is none), or -1 when an entry of a lower index has
+  // the same colour (it is never the answer).
+  int32_t apart_[256];
   // Per cell: first candidate in pool_ and their count; kUnlisted before
-  // the cell's first query.
-  std::unique_ptr<uint32_t[]> cellstart_;
-  std::unique_ptr<uint16_t[]> cellcount_;
+  // the cell's first query. Plain arrays: the search runs in loops left
+  // without coverage tracing, which do not inline traced helpers.
+  mutable uint32_t cellstart_[kCells];
+  mutable uint16_t cellcount_[kCells];
   mutable std::vector<Candidate> pool_;
+  mutable const Candidate* pooldata_ = nullptr;
+  // Answers by colour, one slot per hash of it: the colour as 0xRRGGBB
+  // (kNoColour for none yet) and its answer.
+  mutable uint32_t memocolour_[1 << kMemoBits];
+  mutable uint8_t memoanswer_[1 << kMemoBits];
 };
 // A colour component rounded into 0..255 (fractions up to a half go up).
 int RoundUp(double number);

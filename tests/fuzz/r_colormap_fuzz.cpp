@@ -25,9 +25,9 @@ void ThrowFatal(const char*) { throw Fatal{}; }
 void Read(int n) {
   if (n < 0) return;
   if (n >= num_extra_colormaps) std::abort();
-  unsigned sum = 0;
-  for (int i = 0; i < EXTRACOLORMAPTABLES * 256; ++i) sum += extra_colormaps[n].colormap[i];
-  if (sum == 0xdeadbeef) std::fputc(0, stderr);
+  // Copied whole: the address sanitizer checks every byte of both sides.
+  static uint8_t copy[EXTRACOLORMAPTABLES * 256];
+  std::memcpy(copy, extra_colormaps[n].colormap, sizeof copy);
   (void)R_ColormapNameForNum(n);
 }
 

@@ -201,9 +201,79 @@ TEST(PaletteSearch, MatchesAScanOfEveryEntry) {
       queries.push_back({a[0], a[1], a[2]});
       queries.push_back({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2});
     }
+    // Each query of three searches: with no hint, with the last answer (a
+    // colour nearby or not) and with any entry or none. More queries than
+    // the answers kept by colour, so their slots are reused.
+    const PaletteSearch afterlast(pal.rgb.data(), pal.stride), afterany(pal.rgb.data(), pal.stride);
+    int last = -1;
     for (const auto& q : queries) {
-      ASSERT_EQ(search.nearest(uint8_t(q[0]), uint8_t(q[1]), uint8_t(q[2])), scan(pal.rgb, pal.stride, q[0], q[1], q[2]))
-          << pal.name << " " << q[0] << "," << q[1] << "," << q[2];
+      const int want = scan(pal.rgb, pal.stride, q[0], q[1], q[2]);
+      const uint8_t r = uint8_t(q[0]), g = uint8_t(q[1]), b = uint8_t(q[2]);
+      const int any = int(rng() % 260);
+      ASSERT_EQ(search.nearest(r, g, b), want) << pal.name << " " << q[0] << "," << q[1] << "," << q[2];
+      ASSERT_EQ(afterlast.nearest(r, g, b, last), want)
+          << pal.name << " " << q[0] << "," << q[1] << "," << q[2] << " hint " << last;
+      ASSERT_EQ(afterany.nearest(r, g, b, any), want)
+          << pal.name << " " << q[0] << "," << q[1] << "," << q[2] << " hint " << any;
+      last = want;
+    }
+  }
+}
+
+// Whole maps against a plain build from the same numbers: per level, every
+// entry's colour rounded and matched by a scan, then stepped towards the
+// fade colour. Tints with and without an amount and none; fade ranges
+// whole, partial, ending early, empty and reversed; fades to black, to a
+// colour and to white.
+TEST_F(Colormaps, BuiltMapsMatchAPlainBuild) {
+  struct Case {
+    const char *tint, *fog, *fade;
+    int tr, tg, tb;
+    double amount;  // -1: no tint; -2: no amount letter
+    int fadestart, fadeend;
+    int fr, fg, fb;
+  };
+  const Case cases[] = {
+      {"#FF0000m", "#10020", "#000000", 255, 0, 0, 12 / 24.0, 0, 20, 0, 0, 0},
+      {"#00ff80", "#02010", "#4040C0", 0, 255, 128, -2, 20, 10, 64, 64, 192},
+      {"-", "-", "-", 0, 0, 0, -1, 0, 33, 0, 0, 0},
+      {"#203040z", "#0", "#FFFFFF", 32, 48, 64, 25 / 24.0, 0, 33, 255, 255, 255},
+      {"#808080a", "#1", "#102030", 128, 128, 128, 0 / 24.0, 0, 33, 16, 32, 48},
+      {"#C08040D", "#00530", "#FF8000", 192, 128, 64, 3 / 24.0, 5, 30, 255, 128, 0},
+      {"#123456q", "#01515", "#00FF00", 18, 52, 86, 16 / 24.0, 15, 15, 0, 255, 0},
+      {"#FFFFFFy", "#03200", "#804020", 255, 255, 255, 24 / 24.0, 32, 33, 128, 64, 32},
+  };
+  for (const Case& c : cases) {
+    R_ClearColormaps();
+    const int n = R_CreateColormap(c.tint, c.fog, c.fade);
+    const ExtraColormap& map = extra_colormaps[n];
+    ASSERT_EQ(map.fadestart, c.fadestart) << c.tint << " " << c.fog;
+    ASSERT_EQ(map.fadeend, c.fadeend) << c.tint << " " << c.fog;
+    double othermask = 0, tint[3] = {255, 255, 255};
+    if (c.amount != -1) {
+      const double maskamt = c.amount >= 0 ? c.amount / 255.0 : 1.0 / 255.0;
+      othermask = c.amount >= 0 ? 1.0 - c.amount : 0;
+      tint[0] = c.tr * maskamt;
+      tint[1] = c.tg * maskamt;
+      tint[2] = c.tb * maskamt;
+    }
+    const int fadedist = c.fadeend - c.fadestart;
+    const double to[3] = {double(c.fr), double(c.fg), double(c.fb)};
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* own = &testPalette()[4 * static_cast<size_t>(i)];
+      const double brightness = std::sqrt(double(own[0]) * own[0] + double(own[1]) * own[1] + double(own[2]) * own[2]);
+      double colour[3], step[3];
+      for (int k = 0; k < 3; ++k) {
+        colour[k] = std::fmin(own[k] * othermask + tint[k] * brightness, 255.0);
+        step[k] = fadedist > 0 ? (colour[k] - to[k]) / fadedist : 0;
+      }
+      for (int level = 0; level < EXTRACOLORMAPTABLES; ++level) {
+        ASSERT_EQ(map.colormap[level * 256 + i], nearest(colour[0], colour[1], colour[2]))
+            << c.tint << " " << c.fog << " " << c.fade << " entry " << i << " level " << level;
+        if (level < c.fadestart || fadedist <= 0) continue;
+        for (int k = 0; k < 3; ++k)
+          colour[k] = std::fabs(colour[k] - to[k]) > std::fabs(step[k]) ? colour[k] - step[k] : to[k];
+      }
     }
   }
 }
