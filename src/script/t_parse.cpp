@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <array>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -478,6 +479,72 @@ bool evaluateArguments(const std::vector<std::pair<int, int>>& ranges, std::vect
   return true;
 }
 
+// Index in the operator table of an operator token's text, or -1.
+int operatorIndex(const char* t) {
+  static const auto single = [] {
+    std::array<int8_t, 256> of;
+    of.fill(-1);
+    for (int k = 0; k < num_operators; k++) {
+      const char* text = operators[k].text;
+      if (text[0] && !text[1]) of[static_cast<unsigned char>(text[0])] = static_cast<int8_t>(k);
+    }
+    return of;
+  }();
+  if (!t[0]) return -1;
+  if (!t[1]) return single[static_cast<unsigned char>(t[0])];
+  if (t[2]) return -1;
+  for (int k = 0; k < num_operators; k++) {
+    const char* text = operators[k].text;
+    if (text[0] == t[0] && text[1] == t[1] && !text[2]) return k;
+  }
+  return -1;
+}
+
+// Where each operator splits tokens start..stop, as the searches of the
+// operator table would find it one by one: the leftmost or rightmost
+// occurrence outside brackets, by the operator's direction. A token at i
+// is outside brackets for the forward search when the brackets of
+// start..i balance, and for the backward search when those of i+1..stop
+// do, that is when the count up to i equals the count of the whole range.
+// One pass over the tokens finds them all; returns the loosest operator
+// found, or -1, with its position in operatorAt.
+int operatorAt[num_operators];
+
+int loosestOperator(int start, int stop) {
+  int total = 0;
+  for (int i = start; i <= stop; i++) {
+    if (tokentype[i] != tt_operator) continue;
+    const char* t = tokens[i];
+    if (t[0] == '(' && !t[1]) total++;
+    else if (t[0] == ')' && !t[1]) total--;
+  }
+  for (int& at : operatorAt) at = -1;
+  int level = 0;
+  for (int i = start; i <= stop; i++) {
+    if (tokentype[i] != tt_operator) continue;
+    const char* t = tokens[i];
+    if (t[0] == '(' && !t[1]) {
+      level++;
+      continue;
+    }
+    if (t[0] == ')' && !t[1]) {
+      level--;
+      continue;
+    }
+    if (level != 0 && level != total) continue;
+    const int k = operatorIndex(t);
+    if (k < 0) continue;
+    if (operators[k].direction) {
+      if (level == 0 && operatorAt[k] < 0) operatorAt[k] = i;
+    } else if (level == total) {
+      operatorAt[k] = i;
+    }
+  }
+  for (int k = 0; k < num_operators; k++)
+    if (operatorAt[k] >= 0) return k;
+  return -1;
+}
+
 }  // namespace
 
 int find_operator(int start, int stop, const char* text) {
@@ -542,10 +609,8 @@ ScriptValue evaluate_expression(int start, int stop) {
       default: return nullvar;
     }
   }
-  for (const ScriptOperator& op : operators) {
-    const int n = op.direction ? find_operator(start, stop, op.text) : find_operator_backwards(start, stop, op.text);
-    if (n != -1) return op.handler(start, n, stop);
-  }
+  const int n = loosestOperator(start, stop);
+  if (n >= 0) return operators[n].handler(start, operatorAt[n], stop);
   if (tokentype[start] == tt_function) return evaluate_function(start, stop);
   cannotEvaluate(start, stop);
   return nullvar;

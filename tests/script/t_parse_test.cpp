@@ -91,6 +91,12 @@ TEST_F(ScriptTest, ExpressionsFollowPrecedenceKindsAndConversions) {
       {"int a = ((4));", "a", "4"},
       {"int a = (1) + (2);", "a", "3"},
       {"int a = 2 * (-3);", "a", "-6"},
+      // Operators inside brackets do not split: the rightmost "-" outside
+      // them does, and the leftmost "=".
+      {"int a = 8 - (2 - 1) - (1 + 1) * 2;", "a", "3"},
+      {"int a = (9 - 1) - (4 - (3 - 2));", "a", "5"},
+      {"int a; int b; a = (b = 2) + 1;", "a", "3"},
+      {"int a; int b; a = (b = 2) + 1;", "b", "2"},
       {"fixed a = 10 / 4 * 2;", "a", "5"},
       {"fixed a = 12 * 2 / 8;", "a", "3"},
       {"int a = 1 + 2 == 3;", "a", "1"},
