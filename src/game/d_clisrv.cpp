@@ -25,8 +25,9 @@ int32_t netgame = 0;
 int consoleplayer[MAXSPLITSCREENPLAYERS] = {0, 0, 0, 0};
 int displayplayer[MAXSPLITSCREENPLAYERS] = {0, 0, 0, 0};
 
-static void restMilliseconds(uint32_t ms) { I_WaitVBL(static_cast<int>(ms)); }
-LoopHooks d_loop = {I_GetTime, I_GetTimeMS, restMilliseconds, G_Ticker,
+// Tic t starts at the first millisecond m with m x 35 / 1000 >= t.
+static void restUntilTic(Tic until) { I_WaitUntilMS((until * 1000 + TICRATE - 1) / TICRATE); }
+LoopHooks d_loop = {I_GetTime, I_GetTimeMS, restUntilTic, G_Ticker,
                     D_Display, G_BuildTiccmd, COM_BufExecute};
 
 // The input step's time base. A reading below the previous one (the 32-bit

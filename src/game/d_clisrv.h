@@ -29,7 +29,7 @@ extern int32_t netgame;
 struct LoopHooks {
   Tic (*tics)();               // tic clock, 35 per second
   uint64_t (*milliseconds)();  // millisecond clock
-  void (*rest)(uint32_t ms);   // give the processor away for a while
+  void (*rest)(Tic until);     // give the processor away until the tic clock reads `until`
   void (*ticker)();            // one game tic
   void (*display)();           // draw and present a frame
   void (*buildcmd)(TicCommand* cmd, int realtics, int screen);

@@ -471,15 +471,11 @@ void D_BrakLoopIteration() {
   I_SubmitSound();
   I_UpdateCD();
 
-  // Nothing is due before the next clock step: sleep until it is, instead
-  // of waking every millisecond. Input waits in its queue until then, as it
-  // is read once per tic anyway. A timed demo draws a frame on every pass,
-  // as fast as it can, so it never sleeps.
-  if (!singletics && d_loop.tics() == now) {
-    const uint64_t due = ((now + 1) * 1000 + TICRATE - 1) / TICRATE;  // first millisecond of the next tic
-    const uint64_t ms = d_loop.milliseconds();
-    if (due > ms) d_loop.rest(static_cast<uint32_t>(due - ms < 1000 / TICRATE + 1 ? due - ms : 1000 / TICRATE + 1));
-  }
+  // Nothing is due before the next clock step: sleep until it is, in one
+  // wait, instead of waking every millisecond. Input waits in its queue
+  // until then, as it is read once per tic anyway. A timed demo draws a
+  // frame on every pass, as fast as it can, so it never sleeps.
+  if (!singletics && d_loop.tics() == now) d_loop.rest(now + 1);
   d_looptime = now;
 }
 
@@ -641,7 +637,7 @@ void D_Display() {
   const uint64_t limit = d_loop.tics() + 69;
   for (;;) {
     uint64_t now;
-    while ((now = d_loop.tics()) == wipestart) d_loop.rest(1);
+    while ((now = d_loop.tics()) == wipestart) d_loop.rest(wipestart + 1);
     const int tics = static_cast<int>(now - wipestart);
     wipestart = now;
     const int done = d_drawers.wipestep(cv_screenslink.value - 1, 0, 0, vid.width, vid.height, tics);

@@ -102,10 +102,13 @@ static uint64_t I_MonotonicMS() {
   return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-static uint64_t I_RealClock() {
+// The system clock's millisecond at which the program clock reads 0.
+static uint64_t I_ClockStart() {
   static const uint64_t start = I_MonotonicMS();
-  return I_MonotonicMS() - start;
+  return start;
 }
+
+static uint64_t I_RealClock() { return I_MonotonicMS() - I_ClockStart(); }
 
 static I_ClockSource clock_source = nullptr;
 
@@ -117,7 +120,7 @@ uint64_t I_GetTimeMS() { return clock_source ? clock_source() : I_RealClock(); }
 // wakes every millisecond) is not installed for it; the library installs it
 // itself for what needs it (the MIDI player).
 int I_StartupTimer() {
-  (void)I_RealClock();  // fixes the start of the clock
+  (void)I_ClockStart();  // fixes the start of the clock
   return platform_installed ? 1 : 0;
 }
 
@@ -125,6 +128,22 @@ void I_WaitVBL(int ms) {
   if (ms <= 0) return;
   struct timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+void I_WaitUntilMS(uint64_t ms) {
+  if (clock_source) {
+    const uint64_t now = clock_source();
+    if (ms > now) I_WaitVBL(static_cast<int>(ms - now < 1000 ? ms - now : 1000));
+    return;
+  }
+  // One wait to a moment of the system clock: the program clock reads `ms`
+  // from the first nanosecond of the system's millisecond start + ms. A
+  // signal that cuts the wait short resumes it to the same moment, so it
+  // neither drifts nor ends early.
+  const uint64_t at = I_ClockStart() + ms;
+  struct timespec ts{static_cast<time_t>(at / 1000), static_cast<long>(at % 1000) * 1000000L};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
 }
 

@@ -39,6 +39,10 @@ uint64_t I_GetTimeMS();
 int I_StartupTimer();
 // Sleeps that many milliseconds.
 void I_WaitVBL(int ms);
+// Sleeps until the millisecond clock reads `ms` or more, in one wait of the
+// system (none when it already does). With a replaced clock it sleeps the
+// difference, at most a second.
+void I_WaitUntilMS(uint64_t ms);
 // Replaces the clock (tests); NULL restores the real one.
 using I_ClockSource = uint64_t (*)();
 void I_SetClockSource(I_ClockSource source);

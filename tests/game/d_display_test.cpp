@@ -62,7 +62,18 @@ void countWipe() { wipes_started++; }
 int wipeAtOnce(int, int, int, int, int, int) { return 1; }
 void nothing() {}
 Tic frozen() { return 500; }
-void noRest(uint32_t) {}
+void noRest(Tic) {}
+// A clock that moves only while the display rests: each rest ends on the
+// tic it waits for (or one later, when that tic has come already).
+Tic rest_clock = 0;
+std::vector<Tic> rests_asked;
+Tic restClock() { return rest_clock; }
+void restToTic(Tic until) {
+  rests_asked.push_back(until);
+  rest_clock = until > rest_clock ? until : rest_clock + 1;
+}
+int wipe_steps_left = 0;
+int wipeInSteps(int, int, int, int, int, int) { return --wipe_steps_left <= 0; }
 
 struct Display : testing::Test {
   // Leaving a level loads palette 0: an archive with a palette is loaded.
@@ -241,6 +252,24 @@ TEST_F(Display, WipeStartsWhenTheStateChanged) {
   wipegamestate = -1;
   D_Display();
   EXPECT_EQ(wipes_started, 2);
+}
+
+TEST_F(Display, WipeStepsOncePerTicWithOneRestEach) {
+  // A wipe of four steps: the first at once, each later one after a single
+  // rest until the next tic, never a rest for a tic already there.
+  d_loop.tics = restClock;
+  d_loop.rest = restToTic;
+  d_drawers.wipestep = wipeInSteps;
+  rest_clock = 500;
+  rests_asked.clear();
+  wipe_steps_left = 4;
+  gamestate = GS_DEMOSCREEN;
+  wipegamestate = -1;
+  D_Display();
+  EXPECT_EQ(wipes_started, 1);
+  EXPECT_EQ(wipe_steps_left, 0);
+  EXPECT_EQ(rests_asked, (std::vector<Tic>{501, 502, 503}));
+  EXPECT_EQ(presented, 4);
 }
 
 TEST_F(Display, WithoutAWipeKindTheChangingFrameIsNotShown) {

@@ -31,7 +31,7 @@ namespace {
 
 Tic fake_tics = 0;
 int rests = 0;
-uint32_t last_rest = 0;
+Tic last_rest = 0;
 int ticks_run = 0;
 int frames = 0;
 int buffer_runs = 0;
@@ -40,9 +40,9 @@ void (*on_buffer)() = nullptr;
 
 Tic fakeTics() { return fake_tics; }
 uint64_t fakeMilliseconds() { return fake_tics * 1000 / 35; }
-void fakeRest(uint32_t ms) {
+void fakeRest(Tic until) {
   rests++;
-  last_rest = ms;
+  last_rest = until;
 }
 void countTicker() { ticks_run++; }
 void countFrame() { frames++; }
@@ -218,13 +218,12 @@ TEST_F(Scheduler, LoopRedrawsAfterANewTicAndWhenTicsStop) {
   EXPECT_EQ(frames, 1);
 
   // The clock stands still: nothing to run, nothing to draw, and the loop
-  // rests until the next tic is due (tic 1002 starts at 28629 ms, the clock
-  // reads 28600) instead of spinning.
+  // rests once, until the next tic is due, instead of spinning.
   rests = 0;
   D_BrakLoopIteration();
   EXPECT_EQ(frames, 1);
   EXPECT_EQ(rests, 1);
-  EXPECT_EQ(last_rest, 29u);
+  EXPECT_EQ(last_rest, 1002u);
 
   // The clock moves but no tic is made: after more than two clock steps
   // without one, every iteration redraws.

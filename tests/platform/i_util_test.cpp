@@ -367,6 +367,16 @@ TEST(Clock, TicsFromMillisecondsDoNotWrap) {
   const uint64_t b = I_GetTimeMS();
   EXPECT_GE(b - a, 19u);
   EXPECT_LT(b - a, 2000u);
+  // A wait to a reading of the clock ends on that reading, never before;
+  // one to a reading already past ends at once.
+  for (int i = 0; i < 5; i++) {
+    const uint64_t due = I_GetTimeMS() + 3 + static_cast<uint64_t>(i) * 7;
+    I_WaitUntilMS(due);
+    EXPECT_GE(I_GetTimeMS(), due);
+  }
+  const uint64_t c = I_GetTimeMS();
+  I_WaitUntilMS(c - 10);
+  EXPECT_LT(I_GetTimeMS() - c, 1000u);
 }
 
 namespace {

@@ -36,11 +36,15 @@
 
 namespace ingame {
 
-// Each rest passes the time it asks for: waits end at once.
+// Each rest passes the time it asks for: waits end at once, at the first
+// millisecond of the tic waited for.
 inline uint64_t clock_ms = 0;
 inline Tic fakeTics() { return clock_ms * TICRATE / 1000; }
 inline uint64_t fakeMilliseconds() { return clock_ms; }
-inline void fakeRest(uint32_t ms) { clock_ms += ms ? ms : 1; }
+inline void fakeRest(Tic until) {
+  const uint64_t due = (until * 1000 + TICRATE - 1) / TICRATE;
+  clock_ms = due > clock_ms ? due : clock_ms + 1;
+}
 
 // Runs the main loop for `tics` tics of the clock.
 inline void step(int tics) {
