@@ -43,14 +43,23 @@ bool LoadPalette() {
   return true;
 }
 
+// Console lines go to the standard output too, flushed one by one: into a
+// stream that keeps nothing, so that a line costs no system call.
+void DiscardStandardOutput() {
+  static const cookie_io_functions_t discard = {
+      nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); }, nullptr, nullptr};
+  if (FILE* sink = fopencookie(nullptr, "w", discard)) stdout = sink;
+}
+
 }  // namespace
 
 // Input: 24 bytes of three names (8 each, not terminated), then the lump.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzzscratch::file("colormaps.wad");
-  static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
-  (void)quiet;
-  if (!l_MainZone) l_MainZone = ZP_NewZone(64u << 20);
+  if (!l_MainZone) {
+    DiscardStandardOutput();
+    l_MainZone = ZP_NewZone(64u << 20);
+  }
   static const bool palette = LoadPalette();
   (void)palette;
   I_SetErrorHook(ThrowFatal);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/console.h"
 #include "core/v_video.h"
@@ -28,6 +30,14 @@ void Trap(const char* message) {
 
 void Quiet(const char*) {}
 
+// Console lines go to the standard output too, flushed one by one: into a
+// stream that keeps nothing, so that a line costs no system call.
+void DiscardStandardOutput() {
+  static const cookie_io_functions_t discard = {
+      nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); }, nullptr, nullptr};
+  if (FILE* sink = fopencookie(nullptr, "w", discard)) stdout = sink;
+}
+
 constexpr int kWidth = 640, kHeight = 400;
 
 }  // namespace
@@ -36,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzzscratch::file("fonts.wad");
   static std::unique_ptr<uint8_t[]> buffer(new uint8_t[kWidth * kHeight * 4]);
   if (!l_MainZone) {
+    DiscardStandardOutput();
     l_MainZone = ZP_NewZone(64u << 20);
     WX_Init();
   }
@@ -47,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < count && at + 8 <= size; i++, at += 8) {
     const std::string name(reinterpret_cast<const char*>(data + at), 8);
     const int w = data[at + 7] % 12, h = data[at + 6] % 20;
-    wad.add(name.c_str(), wadwriter::makeSolidPatch(w, h, static_cast<uint8_t>(i + 1)));
+    // The few shapes there are are written once.
+    static std::vector<wadwriter::Bytes> glyphs(12 * 20 * 24);
+    wadwriter::Bytes& glyph = glyphs[(w * 20 + h) * 24 + i];
+    if (glyph.empty()) glyph = wadwriter::makeSolidPatch(w, h, static_cast<uint8_t>(i + 1));
+    wad.add(name.c_str(), glyph);
   }
   if (at + 2 <= size) {
     const size_t length = std::min<size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
@@ -71,19 +86,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vid.fixscalex = vid.fixscaley = static_cast<Fixed>(scale * 65536);
     vid.intscalex = vid.intscaley = static_cast<int>(scale);
     vid.floatscalex = vid.floatscaley = static_cast<float>(scale);
-    for (int font : {0, 1, 3, 4, 10, 15, -1}) {
-      int w = 0, h = 0;
-      V_StringDimensionsA(font, 0, text.c_str(), &w, &h);
-      if (w < 0 || h < 0) abort();
-      // The whole text once; the other flags draw its start, which reaches
-      // past the screen's edge already (a cut may end inside a character).
-      V_DrawStringA(font, 0, text.c_str(), 300, 150);
+    // Font 10 is font 1 (and 9 is 0): it is only compared with it below.
+    for (int font : {0, 1, 3, 4, 15, -1}) {
+      // The whole text once per font: measured (which does not depend on
+      // the scale) and drawn at the first scale. The other draws take its
+      // start, which reaches past the screen's edge already (a cut may end
+      // inside a character), at both scales; the unscaled ones (0x80000)
+      // would only repeat themselves at the second.
+      if (scale == 1.0) {
+        int w = 0, h = 0;
+        V_StringDimensionsA(font, 0, text.c_str(), &w, &h);
+        if (w < 0 || h < 0) abort();
+        V_DrawStringA(font, 0, text.c_str(), 300, 150);
+      } else {
+        V_DrawStringA(font, 0, head.c_str(), 300, 150);
+      }
       for (int flags : {0x20000, 0x10000 | 3, 0x40000, 0x80000 | 12, 0x2C0002})
-        V_DrawStringA(font, flags, head.c_str(), 300, 150);
+        if (scale == 1.0 || !(flags & 0x80000)) V_DrawStringA(font, flags, head.c_str(), 300, 150);
       int len = 0;
       V_DrawCharacterMB(font, 0, text.c_str(), 10, 10, &len);
       if (V_FontHeight(font) < 1) abort();
     }
+  }
+  for (const auto& [font, same] : {std::pair{10, 1}, std::pair{9, 0}}) {
+    int w = 0, h = 0, sw = 0, sh = 0;
+    V_StringDimensionsA(font, 0, head.c_str(), &w, &h);
+    V_StringDimensionsA(same, 0, head.c_str(), &sw, &sh);
+    if (w != sw || h != sh || V_FontHeight(font) != V_FontHeight(same)) abort();
+    int len = 0;
+    if (V_DrawCharacterMB(font, 0, head.c_str(), 10, 10, &len) != V_DrawCharacterMB(same, 0, head.c_str(), 10, 10, &len))
+      abort();
   }
   for (const char* p = text.c_str(); *p;) {
     int len = 0;
