@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < count && at + 8 <= size; i++, at += 8) {
     const std::string name(reinterpret_cast<const char*>(data + at), 8);
     const int w = data[at + 7] % 12, h = data[at + 6] % 20;
-    // The few shapes there are are written once.
+    // Each glyph picture is made once: there are only so many sizes.
     static std::vector<wadwriter::Bytes> glyphs(12 * 20 * 24);
     wadwriter::Bytes& glyph = glyphs[(w * 20 + h) * 24 + i];
     if (glyph.empty()) glyph = wadwriter::makeSolidPatch(w, h, static_cast<uint8_t>(i + 1));
