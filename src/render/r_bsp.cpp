@@ -215,11 +215,11 @@ int R_DoorClosed() {
          (backsector->ceilingpic != skyflatnum || frontsector->ceilingpic != skyflatnum);
 }
 
-void R_AddLine(Seg* line) {
+namespace {
+
+// The wall clipper for a seg whose vertices' angles from the eye are known.
+void addLineAt(Seg* line, Angle angle1, Angle angle2) {
   curline = line;
-  if (!line->v1 || !line->v2) return;
-  Angle angle1 = R_PointToAngle(line->v1->x, line->v1->y);
-  Angle angle2 = R_PointToAngle(line->v2->x, line->v2->y);
   const Angle span = angle1 - angle2;
   if (span >= ANG180) return;  // the back side
   rw_angle1 = angle1;
@@ -261,6 +261,14 @@ void R_AddLine(Seg* line) {
       backsector->extra_colormap == frontsector->extra_colormap && same3d)
     return;
   R_ClipPassWallSegment(x1, x2 - 1);
+}
+
+}  // namespace
+
+void R_AddLine(Seg* line) {
+  curline = line;
+  if (!line->v1 || !line->v2) return;
+  addLineAt(line, R_PointToAngle(line->v1->x, line->v1->y), R_PointToAngle(line->v2->x, line->v2->y));
 }
 
 namespace {
@@ -400,8 +408,11 @@ Sector* R_FakeFlat(Sector* sec, Sector* tempsec, int* floorlightlevel, int* ceil
     sec = tempsec;
   }
 
-  sec->extra_colormap =
+  // Stored only when it changes: a view reaches thousands of sectors, and
+  // a store makes each one's line dirty.
+  ExtraColormap* const extra =
       colormapnum >= 0 && colormapnum < num_extra_colormaps ? &extra_colormaps[colormapnum] : nullptr;
+  if (sec->extra_colormap != extra) sec->extra_colormap = extra;
   return sec;
 }
 
@@ -601,7 +612,7 @@ void R_Subsector(int num) {
       ceilingcolormap = band.extra_colormap;
     }
   }
-  realsector->extra_colormap = frontsector->extra_colormap;
+  if (realsector->extra_colormap != frontsector->extra_colormap) realsector->extra_colormap = frontsector->extra_colormap;
 
   const Sector* transfer = sectorAt(frontsector->heightsec);
   if (frontsector->floorheight < viewz || (transfer && transfer->ceilingpic == skyflatnum)) {
@@ -629,11 +640,24 @@ void R_Subsector(int num) {
     __builtin_prefetch(seg.v1);
     __builtin_prefetch(seg.v2);
     __builtin_prefetch(seg.linedef);
-    __builtin_prefetch(reinterpret_cast<const char*>(seg.linedef) + 64);  // a line spans two cache lines
     __builtin_prefetch(seg.sidedef);
     __builtin_prefetch(seg.backsector);
   }
-  for (int i = 0; i < count; ++i) R_AddLine(&segs[first + i]);
+  // The segs of a subsector run around it, so one seg's second vertex is
+  // often the next one's first.
+  const Vertex* last = nullptr;
+  Angle lastangle = 0;
+  for (int i = 0; i < count; ++i) {
+    Seg* seg = &segs[first + i];
+    if (!seg->v1 || !seg->v2) {
+      curline = seg;
+      continue;
+    }
+    const Angle angle1 = seg->v1 == last ? lastangle : R_PointToAngle(seg->v1->x, seg->v1->y);
+    last = seg->v2;
+    lastangle = R_PointToAngle(last->x, last->y);
+    addLineAt(seg, angle1, lastangle);
+  }
 }
 
 void R_RenderBSPNode(int bspnum) {

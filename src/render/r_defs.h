@@ -62,6 +62,10 @@ enum : int32_t { FF_EXISTS = 0x1, FF_SOLID = 0x2 };
 enum : int16_t { FLOOR_SOLID = 0, FLOOR_WATER = 1, FLOOR_LAVA = 2, FLOOR_SLUDGE = 3 };
 
 struct Sector {
+  // What the view reads of every sector it reaches comes first, so that
+  // a view over thousands of sectors loads two cache lines of each, not
+  // five: the heights, flats and light, the flat offsets, the transfer
+  // and light sectors, the 3D floors and the colormap in force.
   Fixed floorheight;
   Fixed ceilingheight;
   int16_t floorpic;  // level flat indices
@@ -70,6 +74,29 @@ struct Sector {
   int16_t special;
   int16_t oldspecial;
   int16_t tag;
+  int32_t validcount;
+
+  // Flat scrolling.
+  Fixed floor_xoffs, floor_yoffs;
+  Fixed ceiling_xoffs, ceiling_yoffs;
+
+  int32_t heightsec;        // height-transfer sector, -1 none
+  int32_t altheightsec;     // transfer mode 0, 1 or 2
+  int32_t floorlightsec;    // -1 none
+  int32_t ceilinglightsec;  // -1 none
+
+  FakeFloor* ffloors;  // 3D floors whose target is this sector
+  ExtraColormap* extra_colormap;
+  MapObject* thinglist;
+
+  // Extra colormap numbers, -1 none.
+  int32_t bottommap, midmap, topmap;
+
+  int32_t numlights;
+  LightListEntry* lightlist;
+  int32_t moved;  // the light bands must be rebuilt
+
+  int32_t teamstartsec;  // 0 none
   int32_t nexttag, firsttag;  // tag hash chain
 
   int16_t soundtraversed;  // 0 not yet, 1 or 2 by sound propagation
@@ -78,9 +105,6 @@ struct Sector {
 
   int32_t blockbox[4];     // blockmap cells, BOXTOP..BOXRIGHT
   MapObjectHead soundorg;  // centre of the bounding box, z = 0
-
-  int32_t validcount;
-  MapObject* thinglist;
 
   // The running mover of each slot, null when free.
   void* floordata;
@@ -91,33 +115,13 @@ struct Sector {
   int32_t prevsec;  // -1 none
   int32_t nextsec;  // -1 none
 
-  // Flat scrolling.
-  Fixed floor_xoffs, floor_yoffs;
-  Fixed ceiling_xoffs, ceiling_yoffs;
-
-  int32_t heightsec;        // height-transfer sector, -1 none
-  int32_t altheightsec;     // transfer mode 0, 1 or 2
-  int32_t floorlightsec;    // -1 none
-  int32_t ceilinglightsec;  // -1 none
-  int32_t teamstartsec;     // 0 none
-
-  // Extra colormap numbers, -1 none.
-  int32_t bottommap, midmap, topmap;
-
   SectorNode* touching_thinglist;
 
   int32_t linecount;
   Line** lines;
 
-  FakeFloor* ffloors;     // 3D floors whose target is this sector
-  int32_t* attached;      // target sectors of the 3D floors this sector controls
+  int32_t* attached;  // target sectors of the 3D floors this sector controls
   int32_t numattached;
-
-  LightListEntry* lightlist;
-  int32_t numlights;
-  int32_t moved;  // the light bands must be rebuilt
-
-  ExtraColormap* extra_colormap;
 };
 
 struct Side {
@@ -156,13 +160,13 @@ struct Line {
   int16_t flags;
   int16_t special;
   int16_t tag;
+  WallSplat* splats;  // beside the flags: a wall drawn reads both
   int32_t sidenum[2];  // -1 none (large maps number sides past 32767)
   Fixed bbox[4];
   int32_t slopetype;  // SlopeType
   Sector* frontsector;
   Sector* backsector;  // null for one-sided lines
   int32_t validcount;
-  WallSplat* splats;
   int32_t firsttag, nexttag;  // tag hash chain
 };
 

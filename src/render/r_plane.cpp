@@ -129,10 +129,29 @@ bool sameKind(const Visplane* pl, Fixed height, int picnum, int lightlevel, Fixe
 // the only one of its kind not superseded, so a remembered plane that is
 // not superseded and is of the kind asked for is the one the lookup finds.
 // Subsectors of one sector ask for the same planes one after the other.
-Visplane* recentplanes[4];
+// Each keeps its plane's kind, so that a look-up compares them without
+// loading the planes; an entry is dropped when its plane is superseded.
+struct RecentPlane {
+  Visplane* plane;
+  Fixed height;
+  int picnum, lightlevel;
+  Fixed xoffs, yoffs;
+  const ExtraColormap* colormap;
+  Fixed viewz;
+  Angle viewangle;
+};
+RecentPlane recentplanes[4];
 unsigned recentnext;
 
-void rememberPlane(Visplane* pl) { recentplanes[recentnext++ & 3] = pl; }
+void rememberPlane(Visplane* pl) {
+  recentplanes[recentnext++ & 3] = {pl,        pl->height, pl->picnum,         pl->lightlevel, pl->xoffs,
+                                    pl->yoffs, pl->extra_colormap, pl->viewz, pl->viewangle};
+}
+
+void forgetPlane(const Visplane* pl) {
+  for (RecentPlane& r : recentplanes)
+    if (r.plane == pl) r.plane = nullptr;
+}
 
 // Puts a new plane at the head of its draw chain and, unless it is a
 // 3D-floor face (never shared), of its lookup chain, where it supersedes
@@ -145,10 +164,16 @@ void linkPlane(Visplane* pl) {
   pl->superseded = false;
   if (pl->ffloor) return;
   const unsigned h = lookupHash(pl->height, pl->picnum, pl->lightlevel);
-  for (Visplane* older = planehash[h]; older; older = older->hashnext) {
+  // The plane it supersedes can never be found again: it leaves the chain,
+  // which so holds one plane of each kind.
+  for (Visplane** link = &planehash[h]; *link; link = &(*link)->hashnext) {
+    Visplane* older = *link;
     if (sameKind(older, pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs, pl->extra_colormap, pl->viewz,
                  pl->viewangle)) {
       older->superseded = true;
+      forgetPlane(older);
+      *link = older->hashnext;
+      older->hashnext = nullptr;
       break;
     }
   }
@@ -231,7 +256,7 @@ void R_ClearPlanes(Player*) {
     }
   }
   std::memset(planehash, 0, sizeof planehash);
-  for (Visplane*& pl : recentplanes) pl = nullptr;
+  for (RecentPlane& r : recentplanes) r.plane = nullptr;
   lastopening = 0;
   for (int y = 0; y < vid.height; ++y) cachedheight[y] = 0;
   setBaseScales(viewangle);
@@ -246,9 +271,10 @@ Visplane* R_FindPlane(Fixed height, int picnum, int lightlevel, Fixed xoff, Fixe
     lightlevel = 0;
   }
   if (!ffloor) {
-    for (Visplane* pl : recentplanes)
-      if (pl && !pl->superseded && sameKind(pl, height, picnum, lightlevel, xoff, yoff, colormap, viewz, viewangle))
-        return pl;
+    for (const RecentPlane& r : recentplanes)
+      if (r.plane && r.height == height && r.picnum == picnum && r.lightlevel == lightlevel && r.xoffs == xoff &&
+          r.yoffs == yoff && r.colormap == colormap && r.viewz == viewz && r.viewangle == viewangle)
+        return r.plane;
     for (Visplane* check = planehash[lookupHash(height, picnum, lightlevel)]; check; check = check->hashnext) {
       if (sameKind(check, height, picnum, lightlevel, xoff, yoff, colormap, viewz, viewangle)) {
         rememberPlane(check);

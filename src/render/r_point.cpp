@@ -24,7 +24,14 @@ int pointOnLine(Fixed x, Fixed y, Fixed px, Fixed py, Fixed dx, Fixed dy) {
 }
 
 Angle slopeAngle(Fixed num, Fixed den) {
-  return tantoangle[SlopeDiv(static_cast<unsigned>(num), static_cast<unsigned>(den))];
+  const unsigned n = static_cast<unsigned>(num);
+  const unsigned d = static_cast<unsigned>(den);
+  // The common case in 32 bits, which divide faster: the same quotient.
+  if (d >= 512 && n < (1u << 29)) {
+    const unsigned ans = (n << 3) / (d >> 8);
+    return tantoangle[ans <= SLOPERANGE ? ans : SLOPERANGE];
+  }
+  return tantoangle[SlopeDiv(n, d)];
 }
 
 }  // namespace

@@ -339,6 +339,24 @@ void R_RenderSegLoop() {
   const int32_t maskedref = ds_p->maskedtexturecol >= 0 ? ds_p->maskedtexturecol : ds_p->thicksidecol;
   int16_t* maskedcol = maskedtexture && maskedref >= 0 ? openings + maskedref : nullptr;
   const int ffslots = std::max(numffloors, ffmarked);
+  const int lastx = rw_stopx - 1;
+
+  // The texture column, light and scale of a column are worked out only
+  // for a column that draws or keeps its texture column: far walls of a
+  // large view mostly fall in columns closed already. The last column
+  // always has them, so that what the loop leaves behind is the same.
+  int preparedx = -1;
+  const auto prepare = [&](int x) {
+    preparedx = x;
+    const unsigned angle = ((rw_centerangle + xtoviewangle[x]) >> 19) & (FINEANGLES_HALF - 1);
+    texturecolumn = (rw_offset - FixedMul(finetangent[angle], rw_distance)) >> FRACBITS;
+    int index = rw_scale >> LIGHTSCALESHIFT;
+    if (index >= MAXLIGHTSCALE) index = MAXLIGHTSCALE - 1;
+    if (index < 0) index = 0;
+    dc_colormap = walllights ? intoExtraColormap(walllights[index], extra) : nullptr;
+    dc_x = x;
+    dc_iscale = static_cast<Fixed>(0xffffffffu / static_cast<uint32_t>(rw_scale > 0 ? rw_scale : 1));
+  };
 
   for (; rw_x < rw_stopx; ++rw_x) {
     const int x = rw_x;
@@ -368,16 +386,7 @@ void R_RenderSegLoop() {
       }
     }
 
-    if (segtextured) {
-      const unsigned angle = ((rw_centerangle + xtoviewangle[x]) >> 19) & (FINEANGLES_HALF - 1);
-      texturecolumn = (rw_offset - FixedMul(finetangent[angle], rw_distance)) >> FRACBITS;
-      int index = rw_scale >> LIGHTSCALESHIFT;
-      if (index >= MAXLIGHTSCALE) index = MAXLIGHTSCALE - 1;
-      if (index < 0) index = 0;
-      dc_colormap = walllights ? intoExtraColormap(walllights[index], extra) : nullptr;
-      dc_x = x;
-      dc_iscale = static_cast<Fixed>(0xffffffffu / static_cast<uint32_t>(rw_scale > 0 ? rw_scale : 1));
-    }
+    if (segtextured && (x == lastx || onesided)) prepare(x);
 
     if (numffloors && firstseg) {
       firstseg->frontscale[x] = frontscale[x];
@@ -425,6 +434,7 @@ void R_RenderSegLoop() {
         pixhigh += pixhighstep;
         if (mid >= floorclip[x]) mid = floorclip[x] - 1;
         if (mid >= yl) {
+          if (preparedx != x) prepare(x);
           drawColumn(toptexture, rw_toptexturemid, texturecolumn, yl, mid);
           ceilingclip[x] = static_cast<int16_t>(mid);
         } else {
@@ -439,6 +449,7 @@ void R_RenderSegLoop() {
         pixlow += pixlowstep;
         if (mid <= ceilingclip[x]) mid = ceilingclip[x] + 1;
         if (mid <= yh) {
+          if (preparedx != x) prepare(x);
           drawColumn(bottomtexture, rw_bottomtexturemid, texturecolumn, mid, yh);
           floorclip[x] = static_cast<int16_t>(mid);
         } else {
@@ -448,7 +459,10 @@ void R_RenderSegLoop() {
         floorclip[x] = static_cast<int16_t>(yh + 1);
       }
 
-      if (maskedcol) maskedcol[x - ds_p->x1] = static_cast<int16_t>(texturecolumn);
+      if (maskedcol) {
+        if (preparedx != x) prepare(x);
+        maskedcol[x - ds_p->x1] = static_cast<int16_t>(texturecolumn);
+      }
     }
 
     for (int i = 0; i < ffslots; ++i) {
