@@ -35,97 +35,173 @@ uint32_t unitsFor(uint32_t size) { return size / ZONE_UNIT + 1; }
 // permanent, and the engine has always behaved so.
 uint32_t storedTag(uint32_t tag) { return tag > PU_MAXTAG ? PU_STATIC : tag; }
 
-// Index of the used partition whose data starts at `block`, or -1. The
-// partitions are sorted by address, so a binary search finds it.
+// ---- The table of used records by first unit -------------------------------
+
+uint32_t lookupSlot(const ZoneHeader* zone, uint32_t unit) {
+  uint32_t h = unit * 2654435761u;
+  h ^= h >> 15;
+  return h & zone->lookupmask;
+}
+
+void lookupInsert(ZoneHeader* zone, uint32_t index) {
+  const uint32_t unit = zone->partitions[index].first;
+  uint32_t s = lookupSlot(zone, unit);
+  while (zone->lookup[s] != ZONE_NONE) s = (s + 1) & zone->lookupmask;
+  zone->lookup[s] = index;
+}
+
+uint32_t lookupFind(const ZoneHeader* zone, uint32_t unit) {
+  for (uint32_t s = lookupSlot(zone, unit);; s = (s + 1) & zone->lookupmask) {
+    const uint32_t index = zone->lookup[s];
+    if (index == ZONE_NONE || zone->partitions[index].first == unit) return index;
+  }
+}
+
+// Removes the record starting at `unit`, moving later entries of its probe
+// run back so that no search stops early at the hole.
+void lookupErase(ZoneHeader* zone, uint32_t unit) {
+  const uint32_t mask = zone->lookupmask;
+  uint32_t hole = lookupSlot(zone, unit);
+  while (zone->lookup[hole] != ZONE_NONE && zone->partitions[zone->lookup[hole]].first != unit) hole = (hole + 1) & mask;
+  if (zone->lookup[hole] == ZONE_NONE) return;
+  for (uint32_t s = (hole + 1) & mask; zone->lookup[s] != ZONE_NONE; s = (s + 1) & mask) {
+    const uint32_t home = lookupSlot(zone, zone->partitions[zone->lookup[s]].first);
+    // The entry may fill the hole when its home is not within (hole, s].
+    if (((s - home) & mask) >= ((s - hole) & mask)) {
+      zone->lookup[hole] = zone->lookup[s];
+      hole = s;
+    }
+  }
+  zone->lookup[hole] = ZONE_NONE;
+}
+
+// Index of the used partition whose data starts at `block`, or -1.
 int ZP_FindPointerForPartition(ZoneHeader* zone, const void* block) {
   if (!zone || !block) return -1;
   const uint8_t* p = static_cast<const uint8_t*>(block);
   if (p < zone->base || p >= zone->base + zone->size) return -1;
   const size_t offset = static_cast<size_t>(p - zone->base);
   if (offset % ZONE_UNIT) return -1;
-  const uint32_t unit = static_cast<uint32_t>(offset / ZONE_UNIT);
-  uint32_t lo = 0, hi = zone->numpartitions;
-  while (lo < hi) {
-    const uint32_t mid = lo + (hi - lo) / 2;
-    const ZonePartition& part = zone->partitions[mid];
-    if (unit < part.first) {
-      hi = mid;
-    } else if (unit >= part.end) {
-      lo = mid + 1;
-    } else {
-      return (part.used && part.first == unit) ? static_cast<int>(mid) : -1;
-    }
-  }
-  return -1;
+  const uint32_t index = lookupFind(zone, static_cast<uint32_t>(offset / ZONE_UNIT));
+  return index == ZONE_NONE || !zone->partitions[index].used ? -1 : static_cast<int>(index);
 }
 
-// Records are moved through a scratch array with two plain copies rather
-// than one overlapping move: the sanitized test builds' overlapping move
-// copies byte by byte, and a level set-up splits and merges records
-// thousands of times. The scratch array only grows; when it cannot, the
-// overlapping move does the work.
-ZonePartition* scratch = nullptr;
-size_t scratchCapacity = 0;
+// ---- Slots and links ------------------------------------------------------------
 
-void moveRecords(ZonePartition* to, const ZonePartition* from, size_t count) {
-  if (count == 0 || to == from) return;
-  if (count > scratchCapacity) {
-    const size_t want = std::max<size_t>(count, 2 * scratchCapacity);
-    if (auto* grown = static_cast<ZonePartition*>(realloc(scratch, want * sizeof(ZonePartition)))) {
-      scratch = grown;
-      scratchCapacity = want;
-    }
+// Slots [from, to) of a fresh array, chained as spare.
+void chainSpare(ZoneHeader* zone, uint32_t from, uint32_t to) {
+  for (uint32_t i = to; i-- > from;) {
+    zone->partitions[i] = ZonePartition{};
+    zone->partitions[i].next = zone->spare;
+    zone->spare = i;
   }
-  if (count > scratchCapacity) {
-    memmove(to, from, count * sizeof(ZonePartition));
-    return;
-  }
-  memcpy(scratch, from, count * sizeof(ZonePartition));
-  memcpy(to, scratch, count * sizeof(ZonePartition));
 }
 
-// Makes room for one more record, growing the array before it is full.
+// Makes room for one more record, growing the slots before they run out.
 void ZP_ReservePartition(ZoneHeader* zone) {
   if (zone->numpartitions + PARTITION_SLACK < zone->capacity) return;
   const uint32_t newcap = zone->capacity + PARTITION_GROWTH;
+  uint32_t lookupsize = 1;
+  while (lookupsize < 2 * newcap) lookupsize <<= 1;
   auto* grown = static_cast<ZonePartition*>(calloc(newcap, sizeof(ZonePartition)));
-  if (!grown) {
+  auto* lookup = static_cast<uint32_t*>(malloc(lookupsize * sizeof(uint32_t)));
+  if (!grown || !lookup) {
+    free(grown);
+    free(lookup);
     if (zone->numpartitions + 1 >= zone->capacity)
       I_Error("ZP_PartitionSplit: Needed more partitions but ran out of memory.");
     return;
   }
-  memcpy(grown, zone->partitions, zone->numpartitions * sizeof(ZonePartition));
+  memcpy(grown, zone->partitions, zone->capacity * sizeof(ZonePartition));
   free(zone->partitions);
   zone->partitions = grown;
+  const uint32_t oldcap = zone->capacity;
   zone->capacity = newcap;
+  chainSpare(zone, oldcap, newcap);
+  free(zone->lookup);
+  zone->lookup = lookup;
+  zone->lookupmask = lookupsize - 1;
+  memset(lookup, 0xFF, lookupsize * sizeof(uint32_t));
+  for (uint32_t i = zone->head; i != ZONE_NONE; i = zone->partitions[i].next)
+    if (zone->partitions[i].used) lookupInsert(zone, i);
 }
 
-// Splits free partition `index` at unit `split` into [first, split) and
-// [split, end), both free.
-void ZP_PartitionSplit(ZoneHeader* zone, uint32_t index, uint32_t split) {
-  ZP_ReservePartition(zone);
-  ZonePartition* parts = zone->partitions;
-  const uint32_t first = parts[index].first;
-  const uint32_t end = parts[index].end;
-  moveRecords(&parts[index + 1], &parts[index], zone->numpartitions - index);
+uint32_t takeSlot(ZoneHeader* zone) {
+  const uint32_t index = zone->spare;
+  if (index == ZONE_NONE) I_Error("ZP_PartitionSplit: Needed more partitions but ran out of memory.");
+  zone->spare = zone->partitions[index].next;
+  zone->partitions[index] = ZonePartition{};
   zone->numpartitions++;
-  parts[index] = ZonePartition{};
-  parts[index].first = first;
+  return index;
+}
+
+void dropSlot(ZoneHeader* zone, uint32_t index) {
+  zone->partitions[index] = ZonePartition{};
+  zone->partitions[index].next = zone->spare;
+  zone->spare = index;
+  zone->numpartitions--;
+}
+
+void linkAfter(ZoneHeader* zone, uint32_t at, uint32_t index) {
+  ZonePartition* parts = zone->partitions;
+  parts[index].prev = at;
+  parts[index].next = parts[at].next;
+  if (parts[at].next != ZONE_NONE) parts[parts[at].next].prev = index;
+  parts[at].next = index;
+}
+
+void unlinkRecord(ZoneHeader* zone, uint32_t index) {
+  ZonePartition* parts = zone->partitions;
+  const uint32_t prev = parts[index].prev, next = parts[index].next;
+  if (prev != ZONE_NONE) parts[prev].next = next;
+  else zone->head = next;
+  if (next != ZONE_NONE) parts[next].prev = prev;
+}
+
+void addFreeRun(ZoneHeader* zone, uint32_t index) {
+  ZonePartition* parts = zone->partitions;
+  parts[index].prevfree = ZONE_NONE;
+  parts[index].nextfree = zone->freeruns;
+  if (zone->freeruns != ZONE_NONE) parts[zone->freeruns].prevfree = index;
+  zone->freeruns = index;
+}
+
+void removeFreeRun(ZoneHeader* zone, uint32_t index) {
+  ZonePartition* parts = zone->partitions;
+  const uint32_t prev = parts[index].prevfree, next = parts[index].nextfree;
+  if (prev != ZONE_NONE) parts[prev].nextfree = next;
+  else zone->freeruns = next;
+  if (next != ZONE_NONE) parts[next].prevfree = prev;
+  parts[index].prevfree = parts[index].nextfree = ZONE_NONE;
+}
+
+// ---- Records ------------------------------------------------------------------
+
+// Splits free partition `index` at unit `split` into [first, split) (the
+// same record) and [split, end) (a new record after it), both free. Returns
+// the new record.
+uint32_t ZP_PartitionSplit(ZoneHeader* zone, uint32_t index, uint32_t split) {
+  ZP_ReservePartition(zone);
+  const uint32_t upper = takeSlot(zone);
+  ZonePartition* parts = zone->partitions;
+  parts[upper].first = split;
+  parts[upper].end = parts[index].end;
+  parts[upper].count = parts[upper].end - split;
   parts[index].end = split;
-  parts[index].count = split - first;
-  parts[index + 1] = ZonePartition{};
-  parts[index + 1].first = split;
-  parts[index + 1].end = end;
-  parts[index + 1].count = end - split;
+  parts[index].count = split - parts[index].first;
+  linkAfter(zone, index, upper);
+  addFreeRun(zone, upper);
+  return upper;
 }
 
 // Frees partition `index` and merges it with its free neighbours. Returns
-// the number of records absorbed; `*merged` receives the index of the
-// resulting free partition.
+// the number of records absorbed; `*merged` receives the resulting free
+// partition.
 int ZP_FreePartitionInZone(ZoneHeader* zone, uint32_t index, uint32_t* merged) {
   ZonePartition* parts = zone->partitions;
   ZonePartition& part = parts[index];
   if (!part.used) I_Error("ZP_FreePartitionInZone: Freeing a partition already free?");
+  lookupErase(zone, part.first);
   zone->freeunits += part.count;
   if (part.owner) *part.owner = nullptr;
   part.data = nullptr;
@@ -134,48 +210,54 @@ int ZP_FreePartitionInZone(ZoneHeader* zone, uint32_t index, uint32_t* merged) {
   part.size = 0;
   part.used = 0;
 
-  uint32_t lo = index;
-  while (lo > 0 && !parts[lo - 1].used) lo--;
-  uint32_t hi = index;
-  while (hi + 1 < zone->numpartitions && !parts[hi + 1].used) hi++;
-  parts[lo].end = parts[hi].end;
-  parts[lo].count = parts[lo].end - parts[lo].first;
-  const uint32_t absorbed = hi - lo;
-  if (absorbed) {
-    moveRecords(&parts[lo + 1], &parts[hi + 1], zone->numpartitions - hi - 1);
-    zone->numpartitions -= absorbed;
-    memset(&parts[zone->numpartitions], 0, absorbed * sizeof(ZonePartition));
+  // Free runs never touch, so there is at most one on either side.
+  int absorbed = 0;
+  uint32_t run = index;
+  const uint32_t below = part.prev;
+  if (below != ZONE_NONE && !parts[below].used) {
+    parts[below].end = part.end;
+    parts[below].count = parts[below].end - parts[below].first;
+    unlinkRecord(zone, index);
+    dropSlot(zone, index);
+    run = below;
+    absorbed++;
+  } else {
+    addFreeRun(zone, index);
   }
-  if (merged) *merged = lo;
-  return static_cast<int>(absorbed);
+  const uint32_t above = parts[run].next;
+  if (above != ZONE_NONE && !parts[above].used) {
+    parts[run].end = parts[above].end;
+    parts[run].count = parts[run].end - parts[run].first;
+    removeFreeRun(zone, above);
+    unlinkRecord(zone, above);
+    dropSlot(zone, above);
+    absorbed++;
+  }
+  if (merged) *merged = run;
+  return absorbed;
 }
 
-// First fit: small requests from the top of the heap, large ones from the
-// bottom. NULL when nothing fits.
+// First fit: small requests take the highest free run that is large
+// enough, large ones the lowest, as a walk of the records from the top or
+// from the bottom would find them. NULL when nothing fits.
 void* ZP_Allocate(ZoneHeader* zone, uint32_t size, uint32_t tag, void** owner) {
   const uint32_t units = unitsFor(size);
   const bool small = units <= SMALL_UNITS;
-  const uint32_t n = zone->numpartitions;
-  int found = -1;
-  for (uint32_t k = 0; k < n; k++) {
-    const uint32_t i = small ? n - 1 - k : k;
+  uint32_t found = ZONE_NONE;
+  for (uint32_t i = zone->freeruns; i != ZONE_NONE; i = zone->partitions[i].nextfree) {
     const ZonePartition& part = zone->partitions[i];
-    if (!part.used && part.count >= units) {
-      found = static_cast<int>(i);
-      break;
-    }
+    if (part.count < units) continue;
+    if (found == ZONE_NONE || (small ? part.first > zone->partitions[found].first : part.first < zone->partitions[found].first))
+      found = i;
   }
-  if (found < 0) return nullptr;
-  uint32_t index = static_cast<uint32_t>(found);
-  if (zone->partitions[index].count > units) {
-    const ZonePartition& part = zone->partitions[index];
-    if (small) {
-      ZP_PartitionSplit(zone, index, part.end - units);
-      index++;
-    } else {
-      ZP_PartitionSplit(zone, index, part.first + units);
-    }
+  if (found == ZONE_NONE) return nullptr;
+  uint32_t index = found;
+  if (zone->partitions[found].count > units) {
+    const ZonePartition& part = zone->partitions[found];
+    if (small) index = ZP_PartitionSplit(zone, found, part.end - units);
+    else ZP_PartitionSplit(zone, found, part.first + units);
   }
+  removeFreeRun(zone, index);
   ZonePartition& part = zone->partitions[index];
   part.used = 1;
   part.data = zone->base + static_cast<size_t>(part.first) * ZONE_UNIT;
@@ -184,6 +266,7 @@ void* ZP_Allocate(ZoneHeader* zone, uint32_t size, uint32_t tag, void** owner) {
   part.tag = storedTag(tag);
   memset(part.data, 0, size);
   zone->freeunits -= part.count;
+  lookupInsert(zone, index);
   return part.data;
 }
 
@@ -216,23 +299,34 @@ ZoneHeader* ZP_NewZone(uint32_t size) {
   auto* zone = static_cast<ZoneHeader*>(calloc(1, sizeof(ZoneHeader)));
   auto* base = static_cast<uint8_t*>(malloc(size));
   auto* parts = static_cast<ZonePartition*>(calloc(PARTITION_GROWTH, sizeof(ZonePartition)));
-  if (!zone || !base || !parts) {
+  auto* lookup = static_cast<uint32_t*>(malloc(2 * PARTITION_GROWTH * sizeof(uint32_t)));
+  if (!zone || !base || !parts || !lookup) {
     free(zone);
     free(base);
     free(parts);
+    free(lookup);
     return nullptr;
   }
   memset(base, 0, size);
+  memset(lookup, 0xFF, 2 * PARTITION_GROWTH * sizeof(uint32_t));
   zone->partitions = parts;
   zone->capacity = PARTITION_GROWTH;
-  zone->numpartitions = 1;
+  zone->lookup = lookup;
+  zone->lookupmask = 2 * PARTITION_GROWTH - 1;
   zone->base = base;
   zone->size = size;
   zone->totalunits = size / ZONE_UNIT;
   zone->freeunits = zone->totalunits;
+  zone->spare = ZONE_NONE;
+  chainSpare(zone, 1, PARTITION_GROWTH);
+  zone->numpartitions = 1;
+  zone->head = 0;
   parts[0].first = 0;
   parts[0].end = zone->totalunits;
   parts[0].count = zone->totalunits;
+  parts[0].prev = parts[0].next = ZONE_NONE;
+  zone->freeruns = ZONE_NONE;
+  addFreeRun(zone, 0);
   return zone;
 }
 
@@ -241,7 +335,16 @@ void ZP_DeleteZone(ZoneHeader* zone) {
   if (zone == l_MainZone) l_MainZone = nullptr;
   free(zone->base);
   free(zone->partitions);
+  free(zone->lookup);
   free(zone);
+}
+
+const ZonePartition* ZP_FirstPartition(const ZoneHeader* zone) {
+  return zone && zone->head != ZONE_NONE ? &zone->partitions[zone->head] : nullptr;
+}
+
+const ZonePartition* ZP_NextPartition(const ZoneHeader* zone, const ZonePartition* part) {
+  return zone && part && part->next != ZONE_NONE ? &zone->partitions[part->next] : nullptr;
 }
 
 void Z_Init() {
@@ -322,17 +425,17 @@ int Z_FreeTagsWrappee(uint32_t low, uint32_t high) {
   ZoneHeader* zone = l_MainZone;
   if (!zone) return 0;
   int freed = 0;
-  uint32_t i = 0;
-  while (i < zone->numpartitions) {
+  uint32_t i = zone->head;
+  while (i != ZONE_NONE) {
     const ZonePartition& part = zone->partitions[i];
     if (part.used && part.tag >= low && part.tag <= high) {
       uint32_t merged = i;
       ZP_FreePartitionInZone(zone, i, &merged);
       freed++;
-      // The freed run now starts at `merged` and is free: go on after it.
-      i = merged + 1;
+      // The freed run now ends at the next used record: go on after it.
+      i = zone->partitions[merged].next;
     } else {
-      i++;
+      i = part.next;
     }
   }
   return freed;
@@ -341,17 +444,21 @@ int Z_FreeTagsWrappee(uint32_t low, uint32_t high) {
 bool Z_CanHold(uint64_t bytes) {
   const ZoneHeader* zone = l_MainZone;
   if (!zone) return true;
+  const uint64_t units = bytes / ZONE_UNIT + 1;  // a block takes size / 32 + 1 units
+  // A free run long enough settles it without walking the used records.
+  for (uint32_t i = zone->freeruns; i != ZONE_NONE; i = zone->partitions[i].nextfree)
+    if (zone->partitions[i].count >= units) return true;
   // The partitions are in address order without gaps, and the shortage
   // purge merges what it frees with free neighbours: a block fits when a
   // run of free and purgeable partitions is long enough.
   uint64_t run = 0, longest = 0;
-  for (uint32_t i = 0; i < zone->numpartitions; i++) {
+  for (uint32_t i = zone->head; i != ZONE_NONE; i = zone->partitions[i].next) {
     const ZonePartition& part = zone->partitions[i];
     const bool room = !part.used || (part.tag >= PU_PURGELEVEL && part.tag <= PU_MAXPURGELEVEL);
     run = room ? run + part.count : 0;
     if (run > longest) longest = run;
   }
-  return bytes / ZONE_UNIT + 1 <= longest;  // a block takes size / 32 + 1 units
+  return units <= longest;
 }
 
 void Z_ResizeArray(void** array, size_t elemsize, size_t oldcount, size_t newcount) {

@@ -27,6 +27,9 @@ constexpr uint32_t ZONE_UNIT = 32;  // bytes per unit
 
 // ---- Heap layout ------------------------------------------------------------
 
+// No record: ends the lists below.
+constexpr uint32_t ZONE_NONE = 0xFFFFFFFFu;
+
 // One run of units, free or used.
 struct ZonePartition {
   uint32_t first;   // first unit (index from the heap base)
@@ -37,16 +40,28 @@ struct ZonePartition {
   void** owner;     // caller's pointer variable, or NULL
   uint32_t tag;
   uint32_t size;    // requested size in bytes
+  // The zone's own links: the neighbours in address order, and the other
+  // free runs (in no order) while this one is free.
+  uint32_t prev, next;
+  uint32_t prevfree, nextfree;
 };
 
+// The records live in slots of one array and are linked in address order,
+// so that taking or freeing a block never moves the others; a table from a
+// block's first unit to its slot finds a used block by its address.
 struct ZoneHeader {
-  ZonePartition* partitions;  // sorted by address, no gaps
-  uint32_t numpartitions;
-  uint32_t capacity;
+  ZonePartition* partitions;  // the slots; walk them with ZP_FirstPartition
+  uint32_t numpartitions;     // records in use (covering the heap)
+  uint32_t capacity;          // slots
   uint8_t* base;
   uint32_t size;       // heap bytes, a multiple of 32
   uint32_t totalunits;
   uint32_t freeunits;
+  uint32_t head;       // the record at the heap base
+  uint32_t freeruns;   // one free run, or ZONE_NONE
+  uint32_t spare;      // unused slots, chained through `next`
+  uint32_t* lookup;    // used records by first unit, open addressing
+  uint32_t lookupmask; // slots of `lookup` - 1 (a power of two, twice the capacity)
 };
 
 // The zone; NULL until Z_Init succeeds.
@@ -121,6 +136,13 @@ void Z_HashDeleteTable(ZoneHashTable* table);
 int Z_HashAddEntry(ZoneHashTable* table, uint32_t hash, void* data);
 // Oldest match first, or newest first when `backwards` is non-zero.
 void* Z_HashFindEntry(ZoneHashTable* table, uint32_t hash, void* key, int backwards);
+
+// ---- Walking the records ----------------------------------------------------
+
+// The records in address order: the first one (at the heap base) and the
+// one after `part` (NULL after the last). They cover the heap without gaps.
+const ZonePartition* ZP_FirstPartition(const ZoneHeader* zone);
+const ZonePartition* ZP_NextPartition(const ZoneHeader* zone, const ZonePartition* part);
 
 // ---- Zone creation (start-up, and tests that need a zone of a given size) --
 

@@ -31,29 +31,36 @@ struct ZoneTest : testing::Test {
     if (l_MainZone != saved) ZP_DeleteZone(l_MainZone);
     l_MainZone = saved;
   }
-  ZonePartition* partitionOf(void* block) {
-    for (uint32_t i = 0; i < l_MainZone->numpartitions; i++)
-      if (l_MainZone->partitions[i].data == block) return &l_MainZone->partitions[i];
+  const ZonePartition* partitionOf(void* block) {
+    for (const ZonePartition* p = ZP_FirstPartition(l_MainZone); p; p = ZP_NextPartition(l_MainZone, p))
+      if (p->data == block) return p;
     return nullptr;
   }
-  // The partitions cover the heap without gaps and agree with the free count.
+  // The partitions cover the heap without gaps, agree with the free count
+  // and with the count of records, and no two free runs touch.
   void expectConsistent() {
     const ZoneHeader* z = l_MainZone;
-    uint32_t next = 0, freeunits = 0;
-    for (uint32_t i = 0; i < z->numpartitions; i++) {
-      const ZonePartition& p = z->partitions[i];
-      EXPECT_EQ(p.first, next);
-      EXPECT_EQ(p.count, p.end - p.first);
-      if (!p.used) {
-        freeunits += p.count;
-        if (i > 0) {
-          EXPECT_TRUE(z->partitions[i - 1].used) << "two free runs side by side at " << i;
-        }
+    uint32_t next = 0, freeunits = 0, records = 0;
+    bool lastFree = false;
+    for (const ZonePartition* p = ZP_FirstPartition(z); p; p = ZP_NextPartition(z, p)) {
+      EXPECT_EQ(p->first, next);
+      EXPECT_EQ(p->count, p->end - p->first);
+      if (!p->used) {
+        freeunits += p->count;
+        EXPECT_FALSE(lastFree) << "two free runs side by side at unit " << p->first;
+        EXPECT_EQ(p->data, nullptr);
+        EXPECT_EQ(p->tag, 0u);
+      } else {
+        EXPECT_EQ(p->data, z->base + static_cast<size_t>(p->first) * ZONE_UNIT);
+        EXPECT_EQ(Z_GetTagFromPtr(p->data), static_cast<int>(p->tag));
       }
-      next = p.end;
+      lastFree = !p->used;
+      next = p->end;
+      records++;
     }
     EXPECT_EQ(next, z->totalunits);
     EXPECT_EQ(freeunits, z->freeunits);
+    EXPECT_EQ(records, z->numpartitions);
   }
 };
 
@@ -100,8 +107,9 @@ TEST_F(ZoneTest, FreeingMergesWithFreeNeighboursOnBothSides) {
   const uint32_t before = l_MainZone->numpartitions;
   EXPECT_EQ(Z_Free(b), 2);
   EXPECT_EQ(l_MainZone->numpartitions, before - 2);
-  EXPECT_FALSE(l_MainZone->partitions[0].used);
-  EXPECT_EQ(l_MainZone->partitions[0].count, 3 * 32u);
+  const ZonePartition* first = ZP_FirstPartition(l_MainZone);
+  EXPECT_FALSE(first->used);
+  EXPECT_EQ(first->count, 3 * 32u);
   EXPECT_NE(partitionOf(keep), nullptr);
   expectConsistent();
 }
@@ -225,6 +233,121 @@ TEST_F(ZoneTest, ThePartitionArrayGrowsAndKeepsEveryBlock) {
   for (uint32_t i = 0; i < blocks.size(); i++) EXPECT_EQ(*blocks[i], i);
   for (uint32_t i = 0; i < blocks.size(); i += 2) Z_Free(blocks[i]);
   for (uint32_t i = 1; i < blocks.size(); i += 2) EXPECT_EQ(*blocks[i], i);
+  expectConsistent();
+}
+
+// A plain model of the placement rules: the runs in address order, searched
+// from the top for small requests and from the bottom for large ones, split
+// and merged in place. Thousands of random allocations, frees and tag frees
+// must give the zone the same addresses, merge counts and layout.
+struct ModelRun {
+  uint32_t first, end;
+  bool used;
+  uint32_t tag;
+};
+
+struct ZoneModel {
+  std::vector<ModelRun> runs;
+  explicit ZoneModel(uint32_t units) { runs.push_back({0, units, false, 0}); }
+  int64_t malloc(uint32_t size, uint32_t tag) {
+    const uint32_t units = size / ZONE_UNIT + 1;
+    const bool small = units <= 7;
+    const int n = static_cast<int>(runs.size());
+    for (int k = 0; k < n; k++) {
+      const int i = small ? n - 1 - k : k;
+      if (runs[i].used || runs[i].end - runs[i].first < units) continue;
+      ModelRun whole = runs[i];
+      if (whole.end - whole.first == units) {
+        runs[i] = {whole.first, whole.end, true, tag};
+        return whole.first;
+      }
+      const uint32_t split = small ? whole.end - units : whole.first + units;
+      runs[i] = {whole.first, split, !small, small ? 0 : tag};
+      runs.insert(runs.begin() + i + 1, {split, whole.end, small, small ? tag : 0});
+      return small ? split : whole.first;
+    }
+    return -1;
+  }
+  int release(size_t i, size_t* merged = nullptr) {
+    runs[i].used = false;
+    runs[i].tag = 0;
+    size_t lo = i, hi = i;
+    while (lo > 0 && !runs[lo - 1].used) lo--;
+    while (hi + 1 < runs.size() && !runs[hi + 1].used) hi++;
+    runs[lo].end = runs[hi].end;
+    runs.erase(runs.begin() + lo + 1, runs.begin() + hi + 1);
+    if (merged) *merged = lo;
+    return static_cast<int>(hi - lo);
+  }
+  int freeAt(uint32_t first) {
+    for (size_t i = 0; i < runs.size(); i++)
+      if (runs[i].used && runs[i].first == first) return release(i);
+    return -1;
+  }
+  int freeTags(uint32_t low, uint32_t high) {
+    int freed = 0;
+    for (size_t i = 0; i < runs.size(); i++)
+      if (runs[i].used && runs[i].tag >= low && runs[i].tag <= high) {
+        release(i, &i);  // go on after the merged run
+        freed++;
+      }
+    return freed;
+  }
+};
+
+TEST_F(ZoneTest, PlacementAndMergingFollowTheFirstFitRulesOverLongRandomRuns) {
+  useZone(512 * 1024);
+  ZoneModel model(l_MainZone->totalunits);
+  std::vector<uint8_t*> live;
+  int misses = 0;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const uint32_t tags[] = {PU_STATIC, PU_LEVEL, PU_LEVSPEC, PU_CACHE};
+  for (int step = 0; step < 20000; step++) {
+    // Rounds of allocations and frees that fill the heap, each ended by
+    // freeing a range of tags.
+    const uint32_t what = step % 5000 == 4999 ? 1000 : next(1000);
+    if (what < 600 || live.empty()) {
+      // Mostly small blocks, some large, now and then one too big to fit.
+      const uint32_t size = next(10) < 7 ? next(224) : next(10) < 9 ? 224 + next(3000) : next(60000);
+      const uint32_t tag = tags[next(4)];
+      const int64_t want = model.malloc(size, tag);
+      if (want < 0) {  // the zone would purge or fail; the model does neither
+        misses++;
+        continue;
+      }
+      auto* block = static_cast<uint8_t*>(Z_Malloc(size, tag, nullptr));
+      ASSERT_EQ(block, l_MainZone->base + want * ZONE_UNIT) << "step " << step;
+      if (size) block[0] = 1;
+      live.push_back(block);
+    } else if (what < 1000) {
+      const size_t k = next(static_cast<uint32_t>(live.size()));
+      uint8_t* block = live[k];
+      live[k] = live.back();
+      live.pop_back();
+      const int want = model.freeAt(static_cast<uint32_t>((block - l_MainZone->base) / ZONE_UNIT));
+      ASSERT_EQ(Z_Free(block), want) << "step " << step;
+    } else {
+      const uint32_t low = next(2) ? PU_LEVEL : PU_PURGELEVEL;
+      const uint32_t high = low == PU_LEVEL ? PU_PURGELEVEL - 1 : PU_MAXPURGELEVEL;
+      ASSERT_EQ(Z_FreeTags(low, high), model.freeTags(low, high)) << "step " << step;
+      std::erase_if(live, [](uint8_t* b) { return Z_GetTagFromPtr(b) < 0; });
+    }
+  }
+  EXPECT_GT(misses, 0);  // the heap did fill up at times
+  std::vector<ModelRun> layout;
+  for (const ZonePartition* p = ZP_FirstPartition(l_MainZone); p; p = ZP_NextPartition(l_MainZone, p))
+    layout.push_back({p->first, p->end, p->used != 0, p->tag});
+  ASSERT_EQ(layout.size(), model.runs.size());
+  for (size_t i = 0; i < layout.size(); i++) {
+    EXPECT_EQ(layout[i].first, model.runs[i].first) << i;
+    EXPECT_EQ(layout[i].used, model.runs[i].used) << i;
+    EXPECT_EQ(layout[i].tag, model.runs[i].tag) << i;
+  }
+  EXPECT_GT(l_MainZone->capacity, 1024u);  // the slots grew on the way
   expectConsistent();
 }
 

@@ -5,10 +5,14 @@
 // budget is lowered to 5,000 statements a run: a runaway input ends the
 // same way after a fiftieth of the work (the script tests end one at the
 // game's own budget).
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "core/command.h"
 #include "core/w_wad.h"
@@ -48,10 +52,68 @@ wadwriter::Map room() {
   return m;
 }
 
-// The room's lumps, built once: only the marker's text changes.
-const wadwriter::MapLumps& roomLumps() {
-  static const wadwriter::MapLumps lumps = wadwriter::buildMapLumps(room());
-  return lumps;
+// The archive, laid out once with the marker's text last among the lumps'
+// data: an input only changes the header's directory offset, the text and
+// the marker's size in the directory, and is written over the same open
+// file in one call.
+struct Layout {
+  wadwriter::Bytes head;       // header and the data before the text
+  wadwriter::Bytes directory;  // the directory after it
+  size_t markerEntry = 0;      // offset of the marker's entry in `directory`
+};
+
+const Layout& layout() {
+  static const Layout made = [] {
+    wadwriter::Archive a = resources();
+    wadwriter::addMapLumps(a, "MAP01", wadwriter::buildMapLumps(room()));
+    Layout l;
+    wadwriter::Bytes data;
+    std::vector<uint32_t> offsets;
+    for (const wadwriter::Lump& lump : a.lumps) {
+      offsets.push_back(static_cast<uint32_t>(12 + data.size()));
+      if (lump.name != "MAP01") data.insert(data.end(), lump.data.begin(), lump.data.end());
+    }
+    const uint32_t text = static_cast<uint32_t>(12 + data.size());
+    l.head = {'P', 'W', 'A', 'D'};
+    wadwriter::put32(l.head, static_cast<int64_t>(a.lumps.size()));
+    wadwriter::put32(l.head, 0);  // the directory offset, set per input
+    l.head.insert(l.head.end(), data.begin(), data.end());
+    for (size_t i = 0; i < a.lumps.size(); i++) {
+      const bool marker = a.lumps[i].name == "MAP01";
+      if (marker) l.markerEntry = l.directory.size();
+      wadwriter::put32(l.directory, marker ? text : offsets[i]);
+      wadwriter::put32(l.directory, marker ? 0 : static_cast<int64_t>(a.lumps[i].data.size()));
+      wadwriter::putName8(l.directory, a.lumps[i].name);
+    }
+    return l;
+  }();
+  return made;
+}
+
+void put32At(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Writes the archive with `text` as the marker's lump.
+bool writeArchive(const uint8_t* text, size_t size) {
+  static int fd = -1;
+  static off_t written = -1;
+  static wadwriter::Bytes head, directory;
+  const Layout& l = layout();
+  if (fd < 0) {
+    fd = open(archivePath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    head = l.head;
+    directory = l.directory;
+  }
+  put32At(&head[8], static_cast<uint32_t>(head.size() + size));
+  put32At(&directory[l.markerEntry + 4], static_cast<uint32_t>(size));
+  iovec parts[3] = {{head.data(), head.size()}, {const_cast<uint8_t*>(text), size}, {directory.data(), directory.size()}};
+  const off_t total = static_cast<off_t>(head.size() + size + directory.size());
+  if (pwritev(fd, parts, 3, 0) != total) return false;
+  if (total != written && ftruncate(fd, total) != 0) return false;
+  written = total;
+  return true;
 }
 
 }  // namespace
@@ -70,10 +132,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const wadwriter::Archive base = resources();
-  wadwriter::Archive a = base;
-  wadwriter::addMapLumps(a, "MAP01", roomLumps(), std::string_view(reinterpret_cast<const char*>(data), size));
-  if (!a.write(archivePath)) return 0;
+  if (!writeArchive(data, size)) return 0;
   W_Shutdown();
   COM_TestReset();
   try {

@@ -102,10 +102,8 @@ TEST_F(SoakTest, RandomMoversKeepEveryPlaneInRange) {
 // Zone units held by the level's tags.
 uint64_t levelUnits() {
   uint64_t units = 0;
-  for (uint32_t i = 0; i < l_MainZone->numpartitions; ++i) {
-    const ZonePartition& p = l_MainZone->partitions[i];
-    if (p.used && p.tag >= PU_LEVEL && p.tag < PU_PURGELEVEL) units += p.count;
-  }
+  for (const ZonePartition* p = ZP_FirstPartition(l_MainZone); p; p = ZP_NextPartition(l_MainZone, p))
+    if (p->used && p->tag >= PU_LEVEL && p->tag < PU_PURGELEVEL) units += p->count;
   return units;
 }
 

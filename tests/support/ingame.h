@@ -68,10 +68,8 @@ inline void press(int key, int held = 2) {
 // Zone units held by anything that is not purgeable.
 inline uint64_t heldUnits() {
   uint64_t units = 0;
-  for (uint32_t i = 0; i < l_MainZone->numpartitions; ++i) {
-    const ZonePartition& p = l_MainZone->partitions[i];
-    if (p.used && p.tag < PU_PURGELEVEL) units += p.count;
-  }
+  for (const ZonePartition* p = ZP_FirstPartition(l_MainZone); p; p = ZP_NextPartition(l_MainZone, p))
+    if (p->used && p->tag < PU_PURGELEVEL) units += p->count;
   return units;
 }
 
