@@ -131,6 +131,14 @@ VANTOR_NO_COVERAGE void buildLightTables(uint8_t* tables, double othermask, doub
   // Levels up to `still` show the start colour; each later level is one
   // step further. An empty fade range does not fade at all.
   const int still = fadedist > 0 ? fadestart : EXTRACOLORMAPTABLES;
+  // Entries that start from the same colour (every lit entry when there is
+  // no tint, a palette's repeated colours) get the same tables: the first
+  // one's are copied. Start colours by a hash of their bits, and each
+  // entry's.
+  constexpr int kStartBits = 9;
+  int16_t firstwith[1 << kStartBits];
+  std::fill(std::begin(firstwith), std::end(firstwith), -1);
+  uint64_t starts[256][3];
   for (int i = 0; i < 256; ++i) {
     double pr, pg, pb;
     paletteColour(i, pr, pg, pb);
@@ -138,6 +146,17 @@ VANTOR_NO_COVERAGE void buildLightTables(uint8_t* tables, double othermask, doub
     double r = std::fmin(pr * othermask + tr * brightness, 255.0);
     double g = std::fmin(pg * othermask + tg * brightness, 255.0);
     double b = std::fmin(pb * othermask + tb * brightness, 255.0);
+    std::memcpy(&starts[i][0], &r, sizeof r);
+    std::memcpy(&starts[i][1], &g, sizeof g);
+    std::memcpy(&starts[i][2], &b, sizeof b);
+    const uint64_t hash = starts[i][0] * 0x9E3779B97F4A7C15u ^ starts[i][1] * 0xC2B2AE3D27D4EB4Fu ^
+                          starts[i][2] * 0x165667B19E3779F9u;
+    int16_t& slot = firstwith[hash >> (64 - kStartBits)];
+    if (slot >= 0 && std::memcmp(starts[slot], starts[i], sizeof starts[i]) == 0) {
+      for (int p = 0; p < EXTRACOLORMAPTABLES; ++p) tables[p * 256 + i] = tables[p * 256 + slot];
+      continue;
+    }
+    if (slot < 0) slot = static_cast<int16_t>(i);
     const double sr = fadedist > 0 ? (r - fr) / fadedist : 0.0;
     const double sg = fadedist > 0 ? (g - fg) / fadedist : 0.0;
     const double sb = fadedist > 0 ? (b - fb) / fadedist : 0.0;
