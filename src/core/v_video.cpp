@@ -483,15 +483,21 @@ namespace {
 
 // The rows of one post, `rows` of them already cut at the screen's bottom:
 // row r shows source pixel r * stepy (the last one at most, counted from
-// the bottom when flipped). Plain arithmetic on a checked post, the loop
+// the bottom when flipped), through the translation and the colour map;
+// neither when both are null. Plain arithmetic on a checked post, the loop
 // every picture and character spends its time in.
 VANTOR_NO_COVERAGE void DrawPostRows(uint8_t* out, int scrw, int rows, int64_t stepy, const uint8_t* pixels,
                                      int length, bool vflip, const uint8_t* colormap, const uint8_t* trans) {
+  const bool mapped = colormap || trans;
+  if (mapped) {
+    if (!colormap) colormap = IdentityMap();
+    if (!trans) trans = IdentityMap();
+  }
   for (int r = 0; r < rows; r++, out += scrw) {
     int s = static_cast<int>((r * stepy) >> FRACBITS);
     if (s >= length) s = length - 1;
     if (vflip) s = length - 1 - s;
-    *out = colormap[trans[pixels[s]]];
+    *out = mapped ? colormap[trans[pixels[s]]] : pixels[s];
   }
 }
 
@@ -501,8 +507,8 @@ void V_DrawPatchEx(int flags, int x, int y, const Patch* patch, const uint8_t* t
   if (!patch || !ScreenReady()) return;
   int cm = (flags >> VEX_COLORMAPSHIFT) & 15;
   if (cm > 12) cm = 0;
-  const uint8_t* colormap = l_ColorMaps[cm] ? l_ColorMaps[cm] : IdentityMap();
-  const uint8_t* trans = translation ? translation : IdentityMap();
+  const uint8_t* colormap = l_ColorMaps[cm];
+  const uint8_t* trans = translation;
 
   Fixed sx, sy;
   int64_t stepx, stepy;
