@@ -65,7 +65,15 @@ static_assert(KEY_MODIFIERS == 115 && KEY_MENU == 123 && KEY_CAPSLOCK == 126 && 
 // press end in exactly one release.
 static uint8_t Shifties[NUM_SCANCODES];
 
-void I_ResetKeyState() { std::memset(Shifties, 0, sizeof Shifties); }
+// The last translation of a poll read no typed key: the held-key flags then
+// agree with the key state, and a poll that brings nothing new (no typed
+// key, no transition, none lost) would push nothing.
+static bool keys_settled = false;
+
+void I_ResetKeyState() {
+  std::memset(Shifties, 0, sizeof Shifties);
+  keys_settled = false;
+}
 
 static bool IsModifier(int scancode) { return scancode >= KEY_MODIFIERS && scancode < KEY_MAX; }
 
@@ -127,11 +135,15 @@ constexpr int TRANSITION_RING = 256;
 static uint8_t transition_ring[TRANSITION_RING];
 static std::atomic<unsigned> transition_head{0};
 static std::atomic<unsigned> transition_tail{0};
+static std::atomic<bool> transitions_lost{false};  // the ring was full
 static int keyboard_installed = 0;
 
 static void KeyboardCallback(int scancode) {
   const unsigned head = transition_head.load(std::memory_order_relaxed);
-  if (head - transition_tail.load(std::memory_order_acquire) >= TRANSITION_RING) return;
+  if (head - transition_tail.load(std::memory_order_acquire) >= TRANSITION_RING) {
+    transitions_lost.store(true, std::memory_order_relaxed);
+    return;
+  }
   transition_ring[head % TRANSITION_RING] = static_cast<uint8_t>(scancode);
   transition_head.store(head + 1, std::memory_order_release);
 }
@@ -153,7 +165,9 @@ int I_StartupKeyboard() {
 }
 
 void I_GetEvent() {
-  if (close_requested.exchange(false)) COM_BufAddText("quit\n");
+  // Read before it is cleared: a poll with no request then leaves the flag,
+  // which the library's thread shares, unwritten.
+  if (close_requested.load(std::memory_order_relaxed) && close_requested.exchange(false)) COM_BufAddText("quit\n");
   if (!keyboard_installed || !I_PlatformInstalled()) return;
   poll_keyboard();
   int scancodes[64];
@@ -172,6 +186,10 @@ void I_GetEvent() {
   const unsigned head = transition_head.load(std::memory_order_acquire);
   while (tail != head && ntrans < TRANSITION_RING) trans[ntrans++] = transition_ring[tail++ % TRANSITION_RING];
   transition_tail.store(tail, std::memory_order_release);
+  // Nothing happened since a translation that left nothing pending: the
+  // usual poll of a tic in which no key moved.
+  if (nbuf == 0 && ntrans == 0 && keys_settled && !transitions_lost.load(std::memory_order_relaxed)) return;
+  transitions_lost.store(false, std::memory_order_relaxed);
 
   KeyboardInput in{};
   in.buffered_scancodes = scancodes;
@@ -181,6 +199,7 @@ void I_GetEvent() {
   in.num_transitions = ntrans;
   in.keystate = key;
   I_TranslateKeys(in);
+  keys_settled = nbuf == 0;
 }
 
 // ---- Video ----------------------------------------------------------------
