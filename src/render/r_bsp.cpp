@@ -679,6 +679,19 @@ void R_RenderBSPNode(int bspnum) {
       __builtin_prefetch(&nodes[far]);
     }
     R_RenderBSPNode(node->children[side]);
+    // A far subsector's record is in by now: ask for its sector and segs,
+    // which the box test below gives time to arrive.
+    if (far & NF_SUBSECTOR) {
+      const int sub = far == -1 ? 0 : (far & ~static_cast<int>(NF_SUBSECTOR));
+      if (sub < numsubsectors) {
+        const Subsector& s = subsectors[sub];
+        __builtin_prefetch(s.sector);
+        if (s.firstline >= 0 && s.firstline < numsegs) {
+          const int n = std::min(s.numlines, numsegs - s.firstline);
+          for (int i = 0; i < n && i < 8; ++i) __builtin_prefetch(&segs[s.firstline + i].sidedef);
+        }
+      }
+    }
     if (!R_CheckBBox(node->bbox[side ^ 1])) {
       --walkdepth;
       return;
