@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/vantor.h"
 #include "core/s_sound.h"
 #include "core/z_zone.h"
 #include "play/p_mobj.h"
@@ -213,6 +214,53 @@ void add_char(char c) {
   *tokenptr = 0;
 }
 
+// Character runs the tokenizer passes or copies whole. Their loops only
+// follow character classes, so the fuzz build leaves them without coverage
+// tracing (and out of line, where the tracing of a caller would reach
+// them); what ends a run is still decided in the traced code.
+// Blanks: every byte up to 32, and the bytes above 127 (negative as signed).
+[[gnu::noinline]] VANTOR_NO_COVERAGE const char* skipBlanks(const char* p) {
+  while (*p && static_cast<signed char>(*p) <= 32) ++p;
+  return p;
+}
+// The characters that go on a name (letters, digits, '_') or a number
+// (digits and points) from p.
+[[gnu::noinline]] VANTOR_NO_COVERAGE size_t nameRun(const char* p) {
+  size_t n = 0;
+  for (;; ++n) {
+    const char c = p[n];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9'))) return n;
+  }
+}
+[[gnu::noinline]] VANTOR_NO_COVERAGE size_t numberRun(const char* p) {
+  size_t n = 0;
+  while ((p[n] >= '0' && p[n] <= '9') || p[n] == '.') ++n;
+  return n;
+}
+// Plain characters of a string: up to a quote, a backslash or the end.
+[[gnu::noinline]] VANTOR_NO_COVERAGE size_t plainRun(const char* p) {
+  size_t n = 0;
+  while (p[n] && p[n] != '"' && p[n] != '\\') ++n;
+  return n;
+}
+
+// Appends the `n` characters at rover to the token and passes them, as one
+// add_char per character would: when the buffer fills first, the character
+// that does not fit is reported and passed.
+void add_run(size_t n) {
+  const ptrdiff_t left = tokenend - tokenptr - 1;
+  const size_t room = left > 0 ? static_cast<size_t>(left) : 0;
+  const size_t fits = n < room ? n : room;
+  std::memcpy(tokenptr, rover, fits);
+  tokenptr += fits;
+  *tokenptr = 0;
+  rover += fits;
+  if (fits < n) {
+    add_char(*rover);
+    ++rover;
+  }
+}
+
 int64_t offsetIn(const char* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(parse_start)); }
 
 void next_token() {
@@ -226,7 +274,7 @@ void next_token() {
     beginToken();
   }
   for (;;) {
-    while (*rover && static_cast<signed char>(*rover) <= 32) ++rover;
+    rover = const_cast<char*>(skipBlanks(rover));
     if (!*rover) {
       if (num_tokens > 0) {
         CONS_Printf("%s %i %i\n", tokens[0], static_cast<int>(offsetIn(rover)), static_cast<int>(offsetIn(parse_end)));
@@ -297,13 +345,15 @@ void get_tokens(char* position) {
         next_token();
         break;
       }
+      if (const size_t n = plainRun(rover)) {
+        add_run(n);
+        continue;
+      }
       ++rover;
       if (c == '"') {
         next_token();
-      } else if (c == '\\') {
-        if (*rover) add_char(escaped(*rover++));
-      } else {
-        add_char(c);
+      } else if (*rover) {  // a backslash: the next character is escaped
+        add_char(escaped(*rover++));
       }
       continue;
     }
@@ -314,20 +364,12 @@ void get_tokens(char* position) {
     if (c == ';') break;
     switch (tokentype[num_tokens]) {
       case tt_name:
-        if (isLetter(c) || isDigit(c)) {
-          add_char(c);
-          ++rover;
-        } else {
-          next_token();
-        }
+        if (isLetter(c) || isDigit(c)) add_run(nameRun(rover));
+        else next_token();
         break;
       case tt_number:
-        if (isDigit(c) || c == '.') {
-          add_char(c);
-          ++rover;
-        } else {
-          next_token();
-        }
+        if (isDigit(c) || c == '.') add_run(numberRun(rover));
+        else next_token();
         break;
       default: {
         const char first = tokens[num_tokens][0];
@@ -430,27 +472,39 @@ void cannotEvaluate(int start, int stop) {
   script_error("couldnt evaluate expression: %s\n", list.c_str());
 }
 
+// The token ranges and the values of one call's arguments, kept on the
+// stack: a call costs no allocation.
+struct ArgumentRanges {
+  std::pair<int, int> at[T_MAXARGS];
+  int count = 0;
+};
+struct Arguments {
+  ScriptValue at[T_MAXARGS + 1];  // the receiver of "." and the arguments
+  int count = 0;
+  void push(const ScriptValue& v) { at[count++] = v; }
+};
+
 // Splits tokens first..last at commas of bracket level 0 into argument
 // ranges; an empty piece ends the list. False when there are too many.
-bool splitArguments(int first, int last, std::vector<std::pair<int, int>>& out) {
+bool splitArguments(int first, int last, ArgumentRanges& out) {
   int piece = first;
   while (piece <= last) {
     if (isOperator(piece, ",")) break;  // an empty piece ends the list
     const int comma = find_operator(piece, last, ",");
     const int end = comma < 0 ? last : comma - 1;
-    if (static_cast<int>(out.size()) >= T_MAXARGS) return false;
-    out.emplace_back(piece, end);
+    if (out.count >= T_MAXARGS) return false;
+    out.at[out.count++] = {piece, end};
     if (comma < 0) break;
     piece = comma + 1;
   }
   return true;
 }
 
-ScriptValue callHandler(ScriptHandler handler, std::vector<ScriptValue>& args) {
+ScriptValue callHandler(ScriptHandler handler, Arguments& args) {
   const int savedargc = t_argc;
   ScriptValue* const savedargv = t_argv;
-  t_argc = static_cast<int>(args.size());
-  t_argv = args.data();
+  t_argc = args.count;
+  t_argv = args.at;
   t_return = nullvar;
   handler();
   t_argc = savedargc;
@@ -471,9 +525,9 @@ ScriptVariable* functionNamed(const char* name) {
   return func;
 }
 
-bool evaluateArguments(const std::vector<std::pair<int, int>>& ranges, std::vector<ScriptValue>& args) {
-  for (const auto& [a, b] : ranges) {
-    args.push_back(evaluate_expression(a, b));
+bool evaluateArguments(const ArgumentRanges& ranges, Arguments& args) {
+  for (int k = 0; k < ranges.count; k++) {
+    args.push(evaluate_expression(ranges.at[k].first, ranges.at[k].second));
     if (killscript) return false;
   }
   return true;
@@ -623,13 +677,12 @@ ScriptValue evaluate_function(int start, int stop) {
   }
   ScriptVariable* func = functionNamed(tokens[start]);
   if (!func) return nullvar;
-  std::vector<std::pair<int, int>> ranges;
+  ArgumentRanges ranges;
   if (!splitArguments(start + 2, stop - 1, ranges)) {
     script_error("too many arguments to function\n");
     return nullvar;
   }
-  std::vector<ScriptValue> args;
-  args.reserve(ranges.size());
+  Arguments args;
   if (!evaluateArguments(ranges, args)) return nullvar;
   return callHandler(func->value.handler, args);
 }
@@ -641,10 +694,10 @@ ScriptValue OPstructure(int start, int n, int stop) {
   }
   ScriptVariable* func = functionNamed(tokens[n + 1]);
   if (!func) return nullvar;
-  std::vector<ScriptValue> args;
-  args.push_back(evaluate_expression(start, n - 1));
+  Arguments args;
+  args.push(evaluate_expression(start, n - 1));
   if (killscript) return nullvar;
-  std::vector<std::pair<int, int>> ranges;
+  ArgumentRanges ranges;
   if (n + 2 <= stop && isOperator(n + 2, "(") && isOperator(stop, ")") && n + 3 <= stop - 1) {
     if (!splitArguments(n + 3, stop - 1, ranges)) {
       script_error("too many arguments to function\n");

@@ -119,7 +119,12 @@ bool writeArchive(const uint8_t* text, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::freopen("/dev/null", "w", stdout);
+  // The console flushes the standard output after every line: a stream
+  // that drops what it is given costs no system call.
+  cookie_io_functions_t drop{};
+  drop.write = [](void*, const char*, size_t size) -> ssize_t { return static_cast<ssize_t>(size); };
+  if (FILE* sink = fopencookie(nullptr, "w", drop)) stdout = sink;
+  else std::freopen("/dev/null", "w", stdout);
   I_SetErrorHook(throwFatal);
   Z_Init();
   gamemode = 2;

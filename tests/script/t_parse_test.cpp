@@ -97,6 +97,9 @@ TEST_F(ScriptTest, ExpressionsFollowPrecedenceKindsAndConversions) {
       {"int a = (9 - 1) - (4 - (3 - 2));", "a", "5"},
       {"int a; int b; a = (b = 2) + 1;", "a", "3"},
       {"int a; int b; a = (b = 2) + 1;", "b", "2"},
+      // Bytes above 127 are blanks, like spaces and control characters.
+      {"int a =\xff\x80" "1\t+\xa0\x01" "20;", "a", "21"},
+      {"string s = \"a\xff\" + 1;", "s", "a\xff" "1"},
       {"fixed a = 10 / 4 * 2;", "a", "5"},
       {"fixed a = 12 * 2 / 8;", "a", "3"},
       {"int a = 1 + 2 == 3;", "a", "1"},
