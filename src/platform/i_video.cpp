@@ -65,9 +65,9 @@ static_assert(KEY_MODIFIERS == 115 && KEY_MENU == 123 && KEY_CAPSLOCK == 126 && 
 // press end in exactly one release.
 static uint8_t Shifties[NUM_SCANCODES];
 
-// The last translation of a poll read no typed key: the held-key flags then
-// agree with the key state, and a poll that brings nothing new (no typed
-// key, no transition, none lost) would push nothing.
+// The last translation left the held-key flags agreeing with the key
+// state: a poll that brings nothing new (no typed key, no transition, none
+// lost) would push nothing.
 static bool keys_settled = false;
 
 void I_ResetKeyState() {
@@ -89,7 +89,7 @@ static void PushKey(int scancode, uint32_t down, uint32_t repeat, uint32_t chara
   I_EventExPush(&ev);
 }
 
-void I_TranslateKeys(const KeyboardInput& in) {
+bool I_TranslateKeys(const KeyboardInput& in) {
   bool pressed_now[NUM_SCANCODES] = {};
   // Typed keys: a key already held is an automatic repeat.
   for (int i = 0; i < in.num_buffered; i++) {
@@ -116,17 +116,24 @@ void I_TranslateKeys(const KeyboardInput& in) {
     }
   }
   // The key state catches whatever the transitions missed.
-  if (!in.keystate) return;
+  if (!in.keystate) return false;
   for (int sc = KEY_MODIFIERS; sc < KEY_MAX; sc++)
     if (in.keystate[sc] && !Shifties[sc]) {
       Shifties[sc] = 1;
       PushKey(sc, 1, 0, 0);
     }
+  // A key typed and let go before this poll is released by the next one.
+  bool settled = true;
   for (int sc = 1; sc < KEY_MAX; sc++)
-    if (Shifties[sc] && !in.keystate[sc] && !pressed_now[sc]) {
+    if (Shifties[sc] && !in.keystate[sc]) {
+      if (pressed_now[sc]) {
+        settled = false;
+        continue;
+      }
       Shifties[sc] = 0;
       PushKey(sc, 0, 0, 0);
     }
+  return settled;
 }
 
 // Transitions recorded by the library's keyboard thread, read by the main
@@ -198,8 +205,7 @@ void I_GetEvent() {
   in.transitions = trans;
   in.num_transitions = ntrans;
   in.keystate = key;
-  I_TranslateKeys(in);
-  keys_settled = nbuf == 0;
+  keys_settled = I_TranslateKeys(in);
 }
 
 // ---- Video ----------------------------------------------------------------

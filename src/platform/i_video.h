@@ -34,7 +34,9 @@ struct KeyboardInput {
   const volatile char* keystate;
 };
 // Pushes the events of one poll into the queue, keeping the held-key flags.
-void I_TranslateKeys(const KeyboardInput& input);
+// True when the flags then agree with the key state: a later poll with no
+// typed key, no transition and the same key state would push nothing.
+bool I_TranslateKeys(const KeyboardInput& input);
 // Forgets every held key (tests, and when the keyboard is reinstalled).
 void I_ResetKeyState();
 

@@ -41,6 +41,8 @@ struct Poll {
   std::vector<uint32_t> chars;
   std::vector<uint8_t> transitions;
   char keystate[NUM_SCANCODES] = {};
+  bool no_keystate = false;
+  bool settled = false;  // what the translation answered
   void type(int sc, uint32_t c) {
     scancodes.push_back(sc);
     chars.push_back(c);
@@ -52,8 +54,8 @@ struct Poll {
     in.num_buffered = static_cast<int>(scancodes.size());
     in.transitions = transitions.data();
     in.num_transitions = static_cast<int>(transitions.size());
-    in.keystate = keystate;
-    I_TranslateKeys(in);
+    in.keystate = no_keystate ? nullptr : keystate;
+    settled = I_TranslateKeys(in);
     return drain();
   }
 };
@@ -163,6 +165,46 @@ TEST_F(KeyboardTest, HeldKeyRepeatsArePostedOnce) {
   EXPECT_EQ(game[0].type, ev_keydown);
   EXPECT_EQ(game[0].code, 'a');
   EXPECT_EQ(game[1].type, ev_keyup);
+}
+
+TEST_F(KeyboardTest, SettledMeansAPollWithNothingNewPushesNothing) {
+  // The poll skips translating when nothing new came after a settled
+  // translation, so "settled" must hold exactly when such a poll would
+  // push nothing.
+  const struct {
+    const char* what;
+    int typed;       // scancode typed, 0 for none
+    int held;        // scancode down in the key state, 0 for none
+    bool tapped;     // its press and release came as transitions
+    bool no_keystate;
+    bool settled;
+  } cases[] = {
+      {"nothing", 0, 0, false, false, true},
+      {"a letter typed and still held", 2, 2, false, false, true},
+      {"a letter typed and let go before the poll", 2, 0, false, false, false},
+      {"a letter tapped, both transitions seen", 2, 0, true, false, true},
+      {"a modifier held, seen in the key state only", 0, 115, false, false, true},
+      {"no key state to compare with", 2, 0, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    I_ResetKeyState();
+    drain();
+    Poll first;
+    if (c.typed) first.type(c.typed, 'b');
+    if (c.held) first.keystate[c.held] = 1;
+    if (c.tapped) first.transitions = {static_cast<uint8_t>(c.typed), static_cast<uint8_t>(c.typed | 0x80)};
+    first.no_keystate = c.no_keystate;
+    first.run();
+    EXPECT_EQ(first.settled, c.settled);
+    if (c.no_keystate) continue;
+    Poll next;  // nothing new: the same key state
+    if (c.held) next.keystate[c.held] = 1;
+    const auto evs = next.run();
+    EXPECT_EQ(evs.empty(), c.settled);
+    EXPECT_TRUE(next.settled);  // whatever was pending is pushed now
+    EXPECT_TRUE(Poll(next).run().empty());
+  }
 }
 
 TEST_F(KeyboardTest, TapsBetweenTwoPollsAreNotLost) {
