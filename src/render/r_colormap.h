@@ -56,6 +56,9 @@ class PaletteSearch {
  public:
   // 256 entries `stride` bytes apart, each red, green, blue first.
   PaletteSearch(const uint8_t* rgb, int stride);
+  // It points into its own candidate pool.
+  PaletteSearch(const PaletteSearch&) = delete;
+  PaletteSearch& operator=(const PaletteSearch&) = delete;
   // Lists a cell on its first query; not for use from two threads at once.
   // `hint`, when 0..255, is an entry likely to be near (the answer for a
   // nearby colour): a colour closer to it than half the way to any other

@@ -2,6 +2,9 @@
 // a colormap lump come from the input. Building must give a map whose 34
 // light tables can be read, refuse the lump with a message, or end in a
 // clear fatal error.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,19 @@ void Read(int n) {
   static uint8_t copy[EXTRACOLORMAPTABLES * 256];
   std::memcpy(copy, extra_colormaps[n].colormap, sizeof copy);
   (void)R_ColormapNameForNum(n);
+}
+
+// Writes the archive over the same open scratch file each time: no opening,
+// and no truncating unless the size changed.
+bool Rewrite(const std::string& path, const wadwriter::Bytes& bytes) {
+  static int fd = -1;
+  static off_t written = -1;
+  if (fd < 0 && (fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600)) < 0) return false;
+  const off_t size = static_cast<off_t>(bytes.size());
+  if (pwrite(fd, bytes.data(), bytes.size(), 0) != size) return false;
+  if (size != written && ftruncate(fd, size) != 0) return false;
+  written = size;
+  return true;
 }
 
 // The game builds colormaps with its palette loaded: a full palette lump of
@@ -70,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   archive.marker("C_START");
   archive.add("FUZZMAP", wadwriter::Bytes(data + 24, data + size));
   archive.marker("C_END");
-  if (!archive.write(path)) return 0;
+  if (!Rewrite(path, archive.bytes())) return 0;
   W_Shutdown();
   if (W_LoadWadFile(path.c_str()) < 0) return 0;
   try {

@@ -3,6 +3,9 @@
 // and flags. Layout of the input: a count byte, that many 8-byte lump names
 // (each a small glyph), a 16-bit length and that many bytes of "VNT_UTTT",
 // then the text.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,19 @@ void DiscardStandardOutput() {
   static const cookie_io_functions_t discard = {
       nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); }, nullptr, nullptr};
   if (FILE* sink = fopencookie(nullptr, "w", discard)) stdout = sink;
+}
+
+// Writes the archive over the same open scratch file each time: no opening,
+// and no truncating unless the size changed.
+bool Rewrite(const std::string& path, const wadwriter::Bytes& bytes) {
+  static int fd = -1;
+  static off_t written = -1;
+  if (fd < 0 && (fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600)) < 0) return false;
+  const off_t size = static_cast<off_t>(bytes.size());
+  if (pwrite(fd, bytes.data(), bytes.size(), 0) != size) return false;
+  if (size != written && ftruncate(fd, size) != 0) return false;
+  written = size;
+  return true;
 }
 
 constexpr int kWidth = 640, kHeight = 400;
@@ -72,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string text(reinterpret_cast<const char*>(data + at), size - at);
   const std::string head = text.substr(0, 96);
-  if (!wadwriter::writeFile(path, wad.bytes())) return 0;
+  if (!Rewrite(path, wad.bytes())) return 0;
   const char* paths[] = {path.c_str(), nullptr};
   if (W_InitMultipleFiles(paths) != 1) abort();
 
