@@ -122,7 +122,7 @@ def loop_shares(perf_data):
             counts["drawing"] += 1
         elif "G_Ticker" in inner:
             counts["ticking"] += 1
-        elif "I_WaitVBL" in inner or "I_WaitUntilMS" in inner:
+        elif "I_WaitVBL" in inner or "I_WaitUntilMS" in inner or "restUntilTic" in inner:
             counts["sleeping"] += 1
         else:
             counts["other"] += 1
