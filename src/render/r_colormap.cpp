@@ -110,8 +110,10 @@ VANTOR_NO_COVERAGE inline int roundComponent(double number) {
   if (number > 255.0) return 255;
   if (number < 0.0) return 0;
   const int t = static_cast<int>(number);
+  // Up when the fraction is a half or more, and always below 1 (where the
+  // number less a half truncates to 0 as well). number - 0.5 is exact here.
   // Without a branch: the fraction is as likely one way as the other.
-  return t + (static_cast<int>(number - 0.5) >= t);
+  return t + ((t == 0) | (number - 0.5 >= t));
 }
 
 // One level's step of a component towards the fade colour, landing on it.

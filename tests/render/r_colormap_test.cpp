@@ -110,7 +110,9 @@ TEST_F(Colormaps, AFadeRangeStepsTowardTheFadeColour) {
 
 TEST_F(Colormaps, RoundUpAndNearestColour) {
   struct Case { double x; int want; };
-  for (const Case c : {Case{0.2, 1}, Case{0.0, 1}, Case{3.5, 4}, Case{3.2, 3}, Case{255.7, 255}, Case{-2, 0}})
+  for (const Case c : {Case{0.2, 1}, Case{0.0, 1}, Case{0.5, 1}, Case{0.999, 1}, Case{1.0, 1}, Case{1.49, 1},
+                       Case{1.5, 2}, Case{3.5, 4}, Case{3.2, 3}, Case{254.5, 255}, Case{255.0, 255}, Case{255.7, 255},
+                       Case{-2, 0}})
     EXPECT_EQ(RoundUp(c.x), c.want) << c.x;
   EXPECT_EQ(NearestColor(36, 72, 85), 1 + 2 * 8 + 64);
   // A palette changed in place is searched as it is now.
