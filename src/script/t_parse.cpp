@@ -327,9 +327,122 @@ char escaped(char c) {
   }
 }
 
+// ---- Statements read before ---------------------------------------------------
+//
+// Loops and waits read the same statements again and again. Cutting a
+// statement into tokens depends on nothing but its characters (and the
+// sections its brace opens or closes), so a statement read a second time
+// without an error is kept with its tokens, and read again it is checked
+// character by character against the text and its tokens copied back.
+
+constexpr size_t KEPT_SOURCE = 256;  // longer statements are read every time
+constexpr size_t KEPT_BUFFER = KEPT_SOURCE + 2 * 64;
+
+struct KeptStatement {
+  const char* position = nullptr;  // where it starts; nullptr when unused
+  bool filled = false;             // false: only seen once at `position`
+  uint16_t looked = 0;             // characters the reading looked at
+  uint16_t used = 0;               // bytes of token text, terminators included
+  int16_t count = 0;
+  int16_t tokenend = 0;              // the last token's terminator, from the buffer
+  int16_t linestart = 0, after = 0;  // from `position`
+  int8_t brace = -1;                 // -1 none, else bracetype at `after - 1`
+  char source[KEPT_SOURCE];
+  char buffer[KEPT_BUFFER];
+  int16_t offsets[T_MAXTOKENS];
+  int32_t types[T_MAXTOKENS];
+};
+
+constexpr size_t KEPT_STATEMENTS = 1024;
+KeptStatement* kept = nullptr;
+
+KeptStatement& keptSlot(const char* position) {
+  const auto a = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(position));
+  return kept[static_cast<size_t>((a * 0x9E3779B97F4A7C15ull) >> 54) & (KEPT_STATEMENTS - 1)];
+}
+
+// True when the text at `p` starts with the `n` characters of `source`
+// (the last of which may be the terminator): stops at the first difference,
+// so it never reads past the end of a shorter text.
+[[gnu::noinline]] VANTOR_NO_COVERAGE bool sameText(const char* p, const char* source, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    if (p[i] != source[i]) return false;
+  return true;
+}
+
+bool reuseStatement(char* position) {
+  if (!kept || killscript) return false;
+  KeptStatement& k = keptSlot(position);
+  if (k.position != position || !k.filled) return false;
+  if (k.used > tokenend - tokenbuffer || !sameText(position, k.source, k.looked)) {
+    k.filled = false;  // another text now: seen once
+    return false;
+  }
+  ScriptSection* section = nullptr;
+  if (k.brace >= 0) {
+    const char* at = position + k.after - 1;
+    section = k.brace == 0 ? find_section_start(at) : find_section_end(at);
+    if (!section) return false;  // read it again, to report it
+  }
+  std::memcpy(tokenbuffer, k.buffer, k.used);
+  for (int i = 0; i < k.count; i++) {
+    tokens[i] = tokenbuffer + k.offsets[i];
+    tokentype[i] = k.types[i];
+  }
+  num_tokens = k.count;
+  tokenptr = tokenbuffer + k.tokenend;
+  current_section = section;
+  if (k.brace >= 0) bracetype = k.brace;
+  linestart = position + k.linestart;
+  rover = position + k.after;
+  return true;
+}
+
+// After a reading without an error: notes the statement the first time,
+// keeps it the second.
+void keepStatement(const char* position) {
+  if (killscript) return;
+  if (!kept) kept = new KeptStatement[KEPT_STATEMENTS];
+  KeptStatement& k = keptSlot(position);
+  if (k.position != position) {
+    k.position = position;
+    k.filled = false;
+    return;
+  }
+  // The reading stopped on the terminator when it ended the text.
+  const size_t looked = static_cast<size_t>(rover - position) + (*rover ? 0 : 1);
+  const size_t used = static_cast<size_t>(tokenptr - tokenbuffer) + 1;
+  if (looked > KEPT_SOURCE || used > KEPT_BUFFER) return;
+  std::memcpy(k.source, position, looked);
+  std::memcpy(k.buffer, tokenbuffer, used);
+  for (int i = 0; i < num_tokens; i++) {
+    k.offsets[i] = static_cast<int16_t>(tokens[i] - tokenbuffer);
+    k.types[i] = tokentype[i];
+  }
+  k.looked = static_cast<uint16_t>(looked);
+  k.used = static_cast<uint16_t>(used);
+  k.count = static_cast<int16_t>(num_tokens);
+  k.tokenend = static_cast<int16_t>(tokenptr - tokenbuffer);
+  k.linestart = static_cast<int16_t>(linestart - position);
+  k.after = static_cast<int16_t>(rover - position);
+  k.brace = static_cast<int8_t>(current_section ? bracetype : -1);
+  k.filled = true;
+}
+
+void readStatement(char* position);
+
 }  // namespace
 
 void get_tokens(char* position) {
+  if (reuseStatement(position)) return;
+  const bool fresh = !killscript;
+  readStatement(position);
+  if (fresh) keepStatement(position);
+}
+
+namespace {
+
+void readStatement(char* position) {
   rover = position;
   num_tokens = 0;
   tokenptr = tokenbuffer;
@@ -389,6 +502,8 @@ void get_tokens(char* position) {
   if (num_tokens > T_MAXTOKENS) num_tokens = T_MAXTOKENS;
   if (*rover) ++rover;
 }
+
+}  // namespace
 
 void print_tokens() {
   static const char* const kinds[] = {"name", "number", "operator", "string", "duh", "function name"};

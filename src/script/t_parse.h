@@ -2,7 +2,8 @@
 // reader state, the tokenizer, the statement loop, the splitting of an
 // expression at its loosest operator, function calls and the error report
 // that ends a run. Scripts are not compiled: a statement is cut into tokens
-// every time it runs.
+// when it runs (one read again is checked against its text and its tokens
+// reused).
 #pragma once
 
 #include <cstdint>

@@ -314,6 +314,27 @@ TEST_F(ScriptTest, LoopsBranchesAndFlowStatements) {
   }
 }
 
+// Loops read their statements many times, and a new level's text often
+// lands where the last one was: each reading follows the text as it is now.
+TEST_F(ScriptTest, StatementsReadAgainFollowTheTextNowInPlace) {
+  const ValueCase cases[] = {
+      {"int a = 0; while (a < 5) { a = a + 1; }", "a", "5"},
+      {"int a = 0; while (a < 5) { a = a + 2; }", "a", "6"},
+      {"int a = 0; while (a < 5) { a = a + 1; }", "a", "5"},
+      {"int a = 0; while (a < 5) { a = a + 3; }", "a", "6"},
+      {"int a = 0; while (a < 5) { a = a + 3 }", "a", "3"},
+      {"int a = 0; while (a < 5) { a = a + 1; }", "a", "5"},
+      {"int a = 0; while (a < 5) { a = a + 1; } a = 9;", "a", "9"},
+  };
+  for (const ValueCase& c : cases) {
+    const std::string out = run(c.script);
+    EXPECT_EQ(value(c.variable), c.expected) << c.script << "\n" << out;
+  }
+  // A loop long enough to read its statements thousands of times.
+  run("int n = 0; int i = 0; while (i < 3000) { i++; if (i % 3 == 0) { n = n + 1; } }");
+  EXPECT_EQ(value("n"), "1000");
+}
+
 TEST_F(ScriptTest, ExactlyOneBranchOfAnIfChainRuns) {
   for (int a = 0; a < 2; a++)
     for (int b = 0; b < 2; b++) {
