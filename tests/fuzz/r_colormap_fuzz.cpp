@@ -29,8 +29,10 @@ void Read(int n) {
   if (n < 0) return;
   if (n >= num_extra_colormaps) std::abort();
   // Copied whole: the address sanitizer checks every byte of both sides.
+  // The copy is kept as if read, or the compiler would leave it out.
   static uint8_t copy[EXTRACOLORMAPTABLES * 256];
   std::memcpy(copy, extra_colormaps[n].colormap, sizeof copy);
+  asm volatile("" : : "r"(copy) : "memory");
   (void)R_ColormapNameForNum(n);
 }
 
