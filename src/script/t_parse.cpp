@@ -675,11 +675,14 @@ int operatorIndex(const char* t) {
 // is outside brackets for the forward search when the brackets of
 // start..i balance, and for the backward search when those of i+1..stop
 // do, that is when the count up to i equals the count of the whole range.
-// One pass over the tokens finds them all; returns the loosest operator
-// found, or -1, with its position in operatorAt.
+// A count of the brackets and one pass over the tokens find them all;
+// returns the loosest operator found, or -1, with its position in
+// operatorAt.
 int operatorAt[num_operators];
 
-int loosestOperator(int start, int stop) {
+// Opening less closing brackets among tokens start..stop. Only counts, so
+// the fuzz build leaves it without coverage tracing (and out of line).
+[[gnu::noinline]] VANTOR_NO_COVERAGE int bracketBalance(int start, int stop) {
   int total = 0;
   for (int i = start; i <= stop; i++) {
     if (tokentype[i] != tt_operator) continue;
@@ -687,7 +690,13 @@ int loosestOperator(int start, int stop) {
     if (t[0] == '(' && !t[1]) total++;
     else if (t[0] == ')' && !t[1]) total--;
   }
-  for (int& at : operatorAt) at = -1;
+  return total;
+}
+
+int loosestOperator(int start, int stop) {
+  const int total = bracketBalance(start, stop);
+  std::memset(operatorAt, 0xFF, sizeof operatorAt);  // every position -1
+  int loosest = num_operators;
   int level = 0;
   for (int i = start; i <= stop; i++) {
     if (tokentype[i] != tt_operator) continue;
@@ -704,14 +713,14 @@ int loosestOperator(int start, int stop) {
     const int k = operatorIndex(t);
     if (k < 0) continue;
     if (operators[k].direction) {
-      if (level == 0 && operatorAt[k] < 0) operatorAt[k] = i;
-    } else if (level == total) {
-      operatorAt[k] = i;
+      if (level != 0 || operatorAt[k] >= 0) continue;
+    } else if (level != total) {
+      continue;
     }
+    operatorAt[k] = i;
+    if (k < loosest) loosest = k;
   }
-  for (int k = 0; k < num_operators; k++)
-    if (operatorAt[k] >= 0) return k;
-  return -1;
+  return loosest < num_operators ? loosest : -1;
 }
 
 }  // namespace
