@@ -370,6 +370,17 @@ KeptStatement& keptSlot(const char* position) {
   return true;
 }
 
+// Copies a kept statement's tokens back: plain copying, out of the fuzz
+// build's coverage tracing.
+[[gnu::noinline]] VANTOR_NO_COVERAGE void restoreTokens(const KeptStatement& k) {
+  std::memcpy(tokenbuffer, k.buffer, k.used);
+  for (int i = 0; i < k.count; i++) {
+    tokens[i] = tokenbuffer + k.offsets[i];
+    tokentype[i] = k.types[i];
+  }
+  num_tokens = k.count;
+}
+
 bool reuseStatement(char* position) {
   if (!kept || killscript) return false;
   KeptStatement& k = keptSlot(position);
@@ -384,12 +395,7 @@ bool reuseStatement(char* position) {
     section = k.brace == 0 ? find_section_start(at) : find_section_end(at);
     if (!section) return false;  // read it again, to report it
   }
-  std::memcpy(tokenbuffer, k.buffer, k.used);
-  for (int i = 0; i < k.count; i++) {
-    tokens[i] = tokenbuffer + k.offsets[i];
-    tokentype[i] = k.types[i];
-  }
-  num_tokens = k.count;
+  restoreTokens(k);
   tokenptr = tokenbuffer + k.tokenend;
   current_section = section;
   if (k.brace >= 0) bracetype = k.brace;
@@ -648,8 +654,10 @@ bool evaluateArguments(const ArgumentRanges& ranges, Arguments& args) {
   return true;
 }
 
-// Index in the operator table of an operator token's text, or -1.
-int operatorIndex(const char* t) {
+// Index in the operator table of an operator token's text, or -1. A table
+// look-up: the fuzz build leaves it without coverage tracing, the handler
+// it leads to is traced.
+[[gnu::noinline]] VANTOR_NO_COVERAGE int operatorIndex(const char* t) {
   static const auto single = [] {
     std::array<int8_t, 256> of;
     of.fill(-1);
