@@ -36,19 +36,6 @@ void Read(int n) {
   (void)R_ColormapNameForNum(n);
 }
 
-// Writes the archive over the same open scratch file each time: no opening,
-// and no truncating unless the size changed.
-bool Rewrite(const std::string& path, const wadwriter::Bytes& bytes) {
-  static int fd = -1;
-  static off_t written = -1;
-  if (fd < 0 && (fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600)) < 0) return false;
-  const off_t size = static_cast<off_t>(bytes.size());
-  if (pwrite(fd, bytes.data(), bytes.size(), 0) != size) return false;
-  if (size != written && ftruncate(fd, size) != 0) return false;
-  written = size;
-  return true;
-}
-
 // The game builds colormaps with its palette loaded: a full palette lump of
 // our own colours is read once, through the game's loader.
 bool LoadPalette() {
@@ -61,21 +48,13 @@ bool LoadPalette() {
   return true;
 }
 
-// Console lines go to the standard output too, flushed one by one: into a
-// stream that keeps nothing, so that a line costs no system call.
-void DiscardStandardOutput() {
-  static const cookie_io_functions_t discard = {
-      nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); }, nullptr, nullptr};
-  if (FILE* sink = fopencookie(nullptr, "w", discard)) stdout = sink;
-}
-
 }  // namespace
 
 // Input: 24 bytes of three names (8 each, not terminated), then the lump.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzzscratch::file("colormaps.wad");
   if (!l_MainZone) {
-    DiscardStandardOutput();
+    fuzzscratch::discardStandardOutput();
     l_MainZone = ZP_NewZone(64u << 20);
   }
   static const bool palette = LoadPalette();
@@ -88,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   archive.marker("C_START");
   archive.add("FUZZMAP", wadwriter::Bytes(data + 24, data + size));
   archive.marker("C_END");
-  if (!Rewrite(path, archive.bytes())) return 0;
+  static fuzzscratch::RewrittenFile file;
+  const wadwriter::Bytes bytes = archive.bytes();
+  if (!file.put(path, bytes.data(), bytes.size())) return 0;
   W_Shutdown();
   if (W_LoadWadFile(path.c_str()) < 0) return 0;
   try {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,6 +83,36 @@ inline bool write(const std::string& path, const void* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return close(fd) == 0;
+}
+
+// A scratch file written again for every input over the same open
+// descriptor: no opening, and no truncating unless the size changed.
+struct RewrittenFile {
+  int fd = -1;
+  off_t written = -1;
+
+  bool put(const std::string& path, const iovec* parts, int count) {
+    if (fd < 0 && (fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600)) < 0) return false;
+    off_t total = 0;
+    for (int i = 0; i < count; ++i) total += static_cast<off_t>(parts[i].iov_len);
+    if (pwritev(fd, parts, count, 0) != total) return false;
+    if (total != written && ftruncate(fd, total) != 0) return false;
+    written = total;
+    return true;
+  }
+  bool put(const std::string& path, const void* data, size_t size) {
+    const iovec whole{const_cast<void*>(data), size};
+    return put(path, &whole, 1);
+  }
+};
+
+// The console flushes the standard output after every line: a stream that
+// keeps nothing costs no system call.
+inline void discardStandardOutput() {
+  static const cookie_io_functions_t discard = {
+      nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); }, nullptr, nullptr};
+  if (FILE* sink = fopencookie(nullptr, "w", discard)) stdout = sink;
+  else std::freopen("/dev/null", "w", stdout);
 }
 
 }  // namespace fuzzscratch

@@ -96,35 +96,23 @@ void put32At(uint8_t* p, uint32_t v) {
 
 // Writes the archive with `text` as the marker's lump.
 bool writeArchive(const uint8_t* text, size_t size) {
-  static int fd = -1;
-  static off_t written = -1;
+  static fuzzscratch::RewrittenFile file;
   static wadwriter::Bytes head, directory;
   const Layout& l = layout();
-  if (fd < 0) {
-    fd = open(archivePath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
+  if (head.empty()) {
     head = l.head;
     directory = l.directory;
   }
   put32At(&head[8], static_cast<uint32_t>(head.size() + size));
   put32At(&directory[l.markerEntry + 4], static_cast<uint32_t>(size));
   iovec parts[3] = {{head.data(), head.size()}, {const_cast<uint8_t*>(text), size}, {directory.data(), directory.size()}};
-  const off_t total = static_cast<off_t>(head.size() + size + directory.size());
-  if (pwritev(fd, parts, 3, 0) != total) return false;
-  if (total != written && ftruncate(fd, total) != 0) return false;
-  written = total;
-  return true;
+  return file.put(archivePath, parts, 3);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The console flushes the standard output after every line: a stream
-  // that drops what it is given costs no system call.
-  cookie_io_functions_t drop{};
-  drop.write = [](void*, const char*, size_t size) -> ssize_t { return static_cast<ssize_t>(size); };
-  if (FILE* sink = fopencookie(nullptr, "w", drop)) stdout = sink;
-  else std::freopen("/dev/null", "w", stdout);
+  fuzzscratch::discardStandardOutput();
   I_SetErrorHook(throwFatal);
   Z_Init();
   gamemode = 2;

@@ -33,27 +33,6 @@ void Trap(const char* message) {
 
 void Quiet(const char*) {}
 
-// Console lines go to the standard output too, flushed one by one: into a
-// stream that keeps nothing, so that a line costs no system call.
-void DiscardStandardOutput() {
-  static const cookie_io_functions_t discard = {
-      nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); }, nullptr, nullptr};
-  if (FILE* sink = fopencookie(nullptr, "w", discard)) stdout = sink;
-}
-
-// Writes the archive over the same open scratch file each time: no opening,
-// and no truncating unless the size changed.
-bool Rewrite(const std::string& path, const wadwriter::Bytes& bytes) {
-  static int fd = -1;
-  static off_t written = -1;
-  if (fd < 0 && (fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600)) < 0) return false;
-  const off_t size = static_cast<off_t>(bytes.size());
-  if (pwrite(fd, bytes.data(), bytes.size(), 0) != size) return false;
-  if (size != written && ftruncate(fd, size) != 0) return false;
-  written = size;
-  return true;
-}
-
 constexpr int kWidth = 640, kHeight = 400;
 
 }  // namespace
@@ -62,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzzscratch::file("fonts.wad");
   static std::unique_ptr<uint8_t[]> buffer(new uint8_t[kWidth * kHeight * 4]);
   if (!l_MainZone) {
-    DiscardStandardOutput();
+    fuzzscratch::discardStandardOutput();
     l_MainZone = ZP_NewZone(64u << 20);
     WX_Init();
   }
@@ -88,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string text(reinterpret_cast<const char*>(data + at), size - at);
   const std::string head = text.substr(0, 96);
-  if (!Rewrite(path, wad.bytes())) return 0;
+  static fuzzscratch::RewrittenFile file;
+  const wadwriter::Bytes bytes = wad.bytes();
+  if (!file.put(path, bytes.data(), bytes.size())) return 0;
   const char* paths[] = {path.c_str(), nullptr};
   if (W_InitMultipleFiles(paths) != 1) abort();
 
