@@ -125,12 +125,12 @@ bool sameKind(const Visplane* pl, Fixed height, int picnum, int lightlevel, Fixe
          yoff == pl->yoffs && colormap == pl->extra_colormap && pl->viewz == z && pl->viewangle == angle;
 }
 
-// The planes found last. Only the newest plane of a kind is ever found, and
-// the only one of its kind not superseded, so a remembered plane that is
-// not superseded and is of the kind asked for is the one the lookup finds.
+// The planes found last. Only the newest plane of a kind is ever found, so
+// a remembered plane of the kind asked for is the one the lookup finds,
+// as long as an entry is dropped when its plane is superseded.
 // Subsectors of one sector ask for the same planes one after the other.
 // Each keeps its plane's kind, so that a look-up compares them without
-// loading the planes; an entry is dropped when its plane is superseded.
+// loading the planes.
 struct RecentPlane {
   Visplane* plane;
   Fixed height;
@@ -161,7 +161,6 @@ void linkPlane(Visplane* pl) {
   pl->next = visplanes[bucket];
   visplanes[bucket] = pl;
   pl->hashnext = nullptr;
-  pl->superseded = false;
   if (pl->ffloor) return;
   const unsigned h = lookupHash(pl->height, pl->picnum, pl->lightlevel);
   // The plane it supersedes can never be found again: it leaves the chain,
@@ -170,7 +169,6 @@ void linkPlane(Visplane* pl) {
     Visplane* older = *link;
     if (sameKind(older, pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs, pl->extra_colormap, pl->viewz,
                  pl->viewangle)) {
-      older->superseded = true;
       forgetPlane(older);
       *link = older->hashnext;
       older->hashnext = nullptr;
@@ -250,7 +248,6 @@ void R_ClearPlanes(Player*) {
       Visplane* pl = visplanes[i];
       visplanes[i] = pl->next;
       releaseColumns(pl);
-      pl->superseded = true;
       pl->next = freehead;
       freehead = pl;
     }

@@ -13,7 +13,6 @@ struct Player;
 struct Visplane {
   Visplane* next;      // chain of visplanes[], the order planes are drawn in
   Visplane* hashnext;  // chain of the lookup by height, flat and light
-  bool superseded;     // a newer plane of the same kind was made, or handed back
   Fixed height;
   Fixed viewz;
   Angle viewangle;
