@@ -677,17 +677,6 @@ bool evaluateArguments(const ArgumentRanges& ranges, Arguments& args) {
   return -1;
 }
 
-// Where each operator splits tokens start..stop, as the searches of the
-// operator table would find it one by one: the leftmost or rightmost
-// occurrence outside brackets, by the operator's direction. A token at i
-// is outside brackets for the forward search when the brackets of
-// start..i balance, and for the backward search when those of i+1..stop
-// do, that is when the count up to i equals the count of the whole range.
-// A count of the brackets and one pass over the tokens find them all;
-// returns the loosest operator found, or -1, with its position in
-// operatorAt.
-int operatorAt[num_operators];
-
 // Opening less closing brackets among tokens start..stop. Only counts, so
 // the fuzz build leaves it without coverage tracing (and out of line).
 [[gnu::noinline]] VANTOR_NO_COVERAGE int bracketBalance(int start, int stop) {
@@ -701,8 +690,17 @@ int operatorAt[num_operators];
   return total;
 }
 
-int loosestOperator(int start, int stop) {
+// Where each operator splits tokens start..stop, as the searches of the
+// operator table would find it one by one: the leftmost or rightmost
+// occurrence outside brackets, by the operator's direction. A token at i
+// is outside brackets for the forward search when the brackets of
+// start..i balance, and for the backward search when those of i+1..stop
+// do, that is when the count up to i equals the count of the whole range.
+// A count of the brackets and one pass over the tokens find them all;
+// returns the loosest operator found, or -1, with its position in `*at`.
+int loosestOperator(int start, int stop, int* at) {
   const int total = bracketBalance(start, stop);
+  int operatorAt[num_operators];
   std::memset(operatorAt, 0xFF, sizeof operatorAt);  // every position -1
   int loosest = num_operators;
   int level = 0;
@@ -728,7 +726,9 @@ int loosestOperator(int start, int stop) {
     operatorAt[k] = i;
     if (k < loosest) loosest = k;
   }
-  return loosest < num_operators ? loosest : -1;
+  if (loosest == num_operators) return -1;
+  *at = operatorAt[loosest];
+  return loosest;
 }
 
 }  // namespace
@@ -795,8 +795,9 @@ ScriptValue evaluate_expression(int start, int stop) {
       default: return nullvar;
     }
   }
-  const int n = loosestOperator(start, stop);
-  if (n >= 0) return operators[n].handler(start, operatorAt[n], stop);
+  int at = -1;
+  const int n = loosestOperator(start, stop, &at);
+  if (n >= 0) return operators[n].handler(start, at, stop);
   if (tokentype[start] == tt_function) return evaluate_function(start, stop);
   cannotEvaluate(start, stop);
   return nullvar;
